@@ -1,0 +1,308 @@
+// glyphcore: Quillmark's TrueType engine, public interface.
+//
+// Every call returns a TT_Error: 0 on success, else one of the codes below.
+// Handles are one word, made through an out-parameter and passed by value;
+// a handle that was never made, or whose object has been released, gives
+// TT_Err_Invalid_Handle instead of undefined behaviour.
+//
+// Units: positions, sizes and metrics are 26.6 fixed point (1/64 pixel)
+// unless a field says font units; matrices and scales are 16.16.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using TT_Error = int32_t;
+using TT_F26Dot6 = int32_t;  // 1/64 pixel
+using TT_Pos = int32_t;      // a coordinate in 26.6 (or font units, where said)
+using TT_Fixed = int32_t;    // 16.16
+using TT_UShort = uint16_t;
+using TT_Short = int16_t;
+using TT_Long = int32_t;
+using TT_ULong = uint32_t;
+
+// ---------------------------------------------------------------------------
+// Error codes. The numbers are part of the interface: programs test 8, 6,
+// 0x0A and 0x1002 by value.
+enum TT_Error_Code : TT_Error {
+  TT_Err_Ok = 0x0000,
+  TT_Err_Invalid_Handle = 0x0001,        // handle never made, or already released
+  TT_Err_Invalid_Argument = 0x0002,      // a null pointer or an out-of-range value
+  TT_Err_Unknown_File_Format = 0x0003,   // not a TrueType font or collection
+  TT_Err_Invalid_Glyph_Index = 0x0004,   // glyph index not below the glyph count
+  TT_Err_Invalid_Face_Index = 0x0005,    // collection index not below the font count
+  TT_Err_No_Glyph_Bitmap = 0x0006,       // the strike has no embedded bitmap for the glyph
+  TT_Err_Invalid_CharMap_Index = 0x0007, // character-map index not below the map count
+  TT_Err_Could_Not_Open_File = 0x0008,   // the file cannot be opened
+  TT_Err_File_Read_Error = 0x0009,       // the file opened but could not be read
+  TT_Err_Table_Missing = 0x000A,         // the font has no such table
+  TT_Err_Required_Table_Missing = 0x000B,// a table the font needs is absent
+  TT_Err_Damaged_Table = 0x000C,         // a table is too short or its values are inconsistent
+  TT_Err_Damaged_Glyph = 0x000D,         // glyph data is inconsistent (points, contours, flags)
+  TT_Err_Composite_Too_Deep = 0x000E,    // composite nesting too deep, or a composite includes itself
+  TT_Err_Invalid_Size = 0x000F,          // a size that gives 0 ppem or overflows 26.6 arithmetic
+  TT_Err_Invalid_Outline = 0x0010,       // an outline record with inconsistent counts or arrays
+  TT_Err_Invalid_Target = 0x0011,        // a raster target with inconsistent fields
+  TT_Err_Out_Of_Memory = 0x0012,
+  TT_Err_Raster_Overflow = 0x0013,       // the scan converter's work area cannot hold the outline
+  TT_Err_No_Strike = 0x0014,             // no embedded-bitmap strike fits the size
+  TT_Err_Extension_Not_Initialized = 0x0015,
+  // 0x0100..0x01FF: bytecode interpreter errors (hinting).
+  // 0x1000..0x10FF: GSUB; 0x1002 from TT_GSUB_Apply_String counts as success.
+  TT_Err_GSUB_No_Substitution = 0x1002,
+};
+
+// Text for an error code ("unknown error" for a code not in the list).
+const char* TT_Error_String(TT_Error error);
+
+// ---------------------------------------------------------------------------
+// Handles.
+struct TT_Engine { uintptr_t z; };
+struct TT_Face { uintptr_t z; };
+struct TT_Instance { uintptr_t z; };
+struct TT_Glyph { uintptr_t z; };
+struct TT_CharMap { uintptr_t z; };
+
+// ---------------------------------------------------------------------------
+// The raster record shared by the engine, the display frame and the programs.
+// direction 1: line 0 is the bottom line (lines stored bottom-up); any other
+// value: line 0 is the top line. A 1-bit raster holds 8 pixels a byte, most
+// significant bit leftmost; an 8-bit raster a byte a pixel.
+struct RasterTarget {
+  int32_t rows;
+  int32_t pitch;
+  int32_t width;
+  int32_t direction;
+  void* bits;
+  int32_t size;
+};
+
+struct TT_Vector {
+  TT_Pos x;
+  TT_Pos y;
+};
+
+struct TT_BBox {
+  TT_Pos xMin;
+  TT_Pos yMin;
+  TT_Pos xMax;
+  TT_Pos yMax;
+};
+
+struct TT_Matrix {  // maps (x, y) to (xx*x + xy*y, yx*x + yy*y), 16.16
+  TT_Fixed xx, xy;
+  TT_Fixed yx, yy;
+};
+
+// Drop-out control modes for the outline's dropout_mode (the SCANTYPE modes).
+enum : uint8_t {
+  TT_Dropout_None = 0,       // pixel-centre rule only
+  TT_Dropout_Simple = 1,     // fill drop-outs, including stubs
+  TT_Dropout_Smart = 2,      // fill drop-outs, nearest pixel, including stubs
+  TT_Dropout_Simple_NoStubs = 5,
+  TT_Dropout_Smart_NoStubs = 6,
+};
+
+// Point flags in TT_Outline::flags.
+enum : uint8_t {
+  TT_Flag_On_Curve = 0x01,
+};
+
+// An outline: contours of points in 26.6. A glyph's outline record refers to
+// the glyph's own arrays (owner false): editing it changes what the glyph
+// renders. TT_New_Outline makes one that owns its arrays.
+struct TT_Outline {
+  int16_t n_contours;
+  uint16_t n_points;
+  TT_Vector* points;
+  uint8_t* flags;       // bit 0: on curve
+  uint16_t* contours;   // index of each contour's last point
+  bool owner;
+  bool high_precision;
+  bool second_pass;     // drop-out control pass
+  uint8_t dropout_mode; // one of the TT_Dropout_ values
+};
+
+// ---------------------------------------------------------------------------
+// Face properties: counts, with the 'head', 'hhea', 'OS/2' and 'post' header
+// values (font units).
+struct TT_Header {
+  TT_Fixed table_version;
+  TT_Fixed font_revision;
+  uint32_t checksum_adjust;
+  uint32_t magic_number;
+  uint16_t flags;
+  uint16_t units_per_em;
+  int16_t xMin, yMin, xMax, yMax;
+  uint16_t mac_style;
+  uint16_t lowest_rec_ppem;
+  int16_t font_direction;
+  int16_t index_to_loc_format;
+  int16_t glyph_data_format;
+};
+
+struct TT_Horizontal_Header {
+  TT_Fixed version;
+  int16_t ascender;
+  int16_t descender;
+  int16_t line_gap;
+  uint16_t advance_width_max;
+  int16_t min_left_side_bearing;
+  int16_t min_right_side_bearing;
+  int16_t x_max_extent;
+  int16_t caret_slope_rise;
+  int16_t caret_slope_run;
+  int16_t caret_offset;
+  int16_t metric_data_format;
+  uint16_t number_of_hmetrics;
+};
+
+struct TT_Vertical_Header {  // 'vhea'; present false when the font has none
+  bool present;
+  TT_Fixed version;
+  int16_t ascender;
+  int16_t descender;
+  int16_t line_gap;
+  uint16_t advance_height_max;
+  int16_t min_top_side_bearing;
+  int16_t min_bottom_side_bearing;
+  int16_t y_max_extent;
+  uint16_t number_of_vmetrics;
+};
+
+struct TT_OS2 {  // present false when the font has no 'OS/2' table
+  bool present;
+  uint16_t version;
+  int16_t x_avg_char_width;
+  uint16_t weight_class;
+  uint16_t width_class;
+  uint16_t fs_type;
+  int16_t y_subscript_x_size, y_subscript_y_size, y_subscript_x_offset, y_subscript_y_offset;
+  int16_t y_superscript_x_size, y_superscript_y_size, y_superscript_x_offset, y_superscript_y_offset;
+  int16_t y_strikeout_size, y_strikeout_position;
+  int16_t family_class;
+  uint8_t panose[10];
+  uint32_t unicode_range[4];
+  char vend_id[4];
+  uint16_t fs_selection;
+  uint16_t first_char_index, last_char_index;
+  int16_t typo_ascender, typo_descender, typo_line_gap;
+  uint16_t win_ascent, win_descent;
+  uint32_t code_page_range[2];
+  int16_t x_height, cap_height;
+  uint16_t default_char, break_char, max_context;
+};
+
+struct TT_Postscript {  // the 'post' header; present false when absent
+  bool present;
+  TT_Fixed format_type;
+  TT_Fixed italic_angle;
+  int16_t underline_position;
+  int16_t underline_thickness;
+  uint32_t is_fixed_pitch;
+  uint32_t min_mem_type42, max_mem_type42, min_mem_type1, max_mem_type1;
+};
+
+struct TT_Face_Properties {
+  uint16_t num_glyphs;
+  uint16_t max_points;
+  uint16_t max_contours;
+  uint16_t num_charmaps;
+  uint32_t num_faces;  // fonts in the file: 1, or the collection's count
+  TT_Header header;
+  TT_Horizontal_Header horizontal;
+  TT_Vertical_Header vertical;
+  TT_OS2 os2;
+  TT_Postscript postscript;
+};
+
+struct TT_Instance_Metrics {
+  TT_F26Dot6 pointsize;  // points in 26.6
+  uint16_t x_ppem;
+  uint16_t y_ppem;
+  TT_Fixed x_scale;  // font units to 1/64 pixel, 16.16
+  TT_Fixed y_scale;
+  uint16_t x_resolution;
+  uint16_t y_resolution;
+};
+
+struct TT_Glyph_Metrics {
+  TT_BBox bbox;  // left, bottom, right, top
+  TT_Pos bearingX;
+  TT_Pos bearingY;
+  TT_Pos advance;
+};
+
+// Fourteen words: 0-3 the box, 4-5 horizontal bearing x and y, 6-7 vertical
+// bearing x and y, 8 horizontal advance, 9 vertical advance, 10-11 the
+// unrounded (linear) horizontal and vertical advances, 12-13 ours.
+struct TT_Big_Glyph_Metrics {
+  TT_BBox bbox;
+  TT_Pos horiBearingX;
+  TT_Pos horiBearingY;
+  TT_Pos vertBearingX;
+  TT_Pos vertBearingY;
+  TT_Pos horiAdvance;
+  TT_Pos vertAdvance;
+  TT_Pos linearHoriAdvance;
+  TT_Pos linearVertAdvance;
+  TT_Pos reserved[2];
+};
+static_assert(sizeof(TT_Big_Glyph_Metrics) == 14 * sizeof(int32_t));
+
+// Load flags for TT_Load_Glyph.
+enum : int32_t {
+  TTLOAD_SCALE_GLYPH = 1,
+  TTLOAD_HINT_GLYPH = 2,
+  TTLOAD_DEFAULT = 3,
+};
+
+// ---------------------------------------------------------------------------
+// Engine.
+TT_Error TT_Init_Quillmark(TT_Engine* engine);
+// Releases every face, instance, glyph and outline still open.
+TT_Error TT_Done_Quillmark(TT_Engine engine);
+// The five bytes that pixmaps receive for coverage 0 (none) to 4 (full).
+TT_Error TT_Set_Raster_Gray_Palette(TT_Engine engine, const uint8_t* palette);
+
+// Faces.
+TT_Error TT_Open_Face(TT_Engine engine, const char* path, TT_Face* face);
+TT_Error TT_Open_Collection(TT_Engine engine, const char* path, TT_ULong index, TT_Face* face);
+TT_Error TT_Get_Face_Properties(TT_Face face, TT_Face_Properties* properties);
+// Closing a face ends its instances and glyphs.
+TT_Error TT_Close_Face(TT_Face face);
+
+// Instances.
+TT_Error TT_New_Instance(TT_Face face, TT_Instance* instance);
+TT_Error TT_Set_Instance_Resolutions(TT_Instance instance, TT_UShort xdpi, TT_UShort ydpi);
+TT_Error TT_Set_Instance_CharSize(TT_Instance instance, TT_F26Dot6 charsize);
+TT_Error TT_Get_Instance_Metrics(TT_Instance instance, TT_Instance_Metrics* metrics);
+TT_Error TT_Set_Instance_Transform_Flags(TT_Instance instance, int32_t rotated, int32_t stretched);
+TT_Error TT_Done_Instance(TT_Instance instance);
+
+// Character maps.
+TT_Error TT_Get_CharMap_ID(TT_Face face, TT_UShort index, TT_UShort* platform, TT_UShort* encoding);
+TT_Error TT_Get_CharMap(TT_Face face, TT_UShort index, TT_CharMap* map);
+// The glyph a 16-bit code maps to; 0 when none (or on any error).
+TT_UShort TT_Char_Index(TT_CharMap map, TT_UShort code);
+
+// Glyphs.
+TT_Error TT_New_Glyph(TT_Face face, TT_Glyph* glyph);
+TT_Error TT_Done_Glyph(TT_Glyph glyph);
+TT_Error TT_Load_Glyph(TT_Instance instance, TT_Glyph glyph, TT_UShort index, int32_t flags);
+TT_Error TT_Get_Glyph_Metrics(TT_Glyph glyph, TT_Glyph_Metrics* metrics);
+TT_Error TT_Get_Glyph_Big_Metrics(TT_Glyph glyph, TT_Big_Glyph_Metrics* metrics);
+TT_Error TT_Get_Glyph_Outline(TT_Glyph glyph, TT_Outline* outline);
+// Draw the loaded glyph with its origin at (x, y), in 26.6, of the target.
+TT_Error TT_Get_Glyph_Bitmap(TT_Glyph glyph, const RasterTarget* target, TT_F26Dot6 x, TT_F26Dot6 y);
+TT_Error TT_Get_Glyph_Pixmap(TT_Glyph glyph, const RasterTarget* target, TT_F26Dot6 x, TT_F26Dot6 y);
+
+// Outlines.
+TT_Error TT_New_Outline(TT_UShort n_points, TT_Short n_contours, TT_Outline* outline);
+TT_Error TT_Done_Outline(TT_Outline* outline);
+TT_Error TT_Copy_Outline(const TT_Outline* source, TT_Outline* target);
+TT_Error TT_Translate_Outline(TT_Outline* outline, TT_F26Dot6 dx, TT_F26Dot6 dy);
+TT_Error TT_Transform_Outline(TT_Outline* outline, const TT_Matrix* matrix);
+TT_Error TT_Get_Outline_BBox(const TT_Outline* outline, TT_BBox* bbox);
+TT_Error TT_Get_Outline_Bitmap(TT_Engine engine, const TT_Outline* outline, const RasterTarget* target);
+TT_Error TT_Get_Outline_Pixmap(TT_Engine engine, const TT_Outline* outline, const RasterTarget* target);
