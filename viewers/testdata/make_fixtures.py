@@ -68,6 +68,14 @@ BOX_UNICODE = {0x20: "space", 0x41: "wide", 0x42: "inset", 0x43: "overhang",
                0x44: "descender", 0xE9: "narrow", 0x58: "damaged"}
 
 
+def left_bearing(glyph):
+    # The engine places the outline by its left side bearing, so it must
+    # match the outline's leftmost point.
+    if glyph.numberOfContours == 0:
+        return 0
+    return min(x for x, _ in glyph.coordinates)
+
+
 def subtable(fmt, platform, encoding, mapping):
     table = cmap_format_4(4) if fmt == 4 else cmap_format_0(0)
     table.platformID = platform
@@ -81,7 +89,7 @@ def build(path, order, glyphs, subtables, family, glyph_names=True):
     fb = FontBuilder(UPEM, isTTF=True)
     fb.setupGlyphOrder(order)
     fb.setupGlyf({name: glyphs[name][0] for name in order})
-    fb.setupHorizontalMetrics({name: (glyphs[name][1], 0) for name in order})
+    fb.setupHorizontalMetrics({name: (glyphs[name][1], left_bearing(glyphs[name][0])) for name in order})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
     fb.setupCharacterMap({})
     fb.font["cmap"].tables = subtables
@@ -93,9 +101,6 @@ def build(path, order, glyphs, subtables, family, glyph_names=True):
     fb.font["head"].created = fb.font["head"].modified = 0x7C259DC0
     fb.font.recalcTimestamp = False
     fb.save(path)
-    # Reloading recomputes the left side bearings from the outlines.
-    font = TTFont(path, recalcTimestamp=False)
-    font.save(path)
 
 
 def table_record(data, tag):
