@@ -68,7 +68,9 @@ Picture FirstPicture(const fs::path& shots) {
   Picture picture;
   const std::vector<fs::path> pngs = viewer_run::Snapshots(shots, ".png");
   EXPECT_FALSE(pngs.empty());
-  if (!pngs.empty()) EXPECT_TRUE(viewer_run::ReadPng(pngs.front(), &picture));
+  if (!pngs.empty()) {
+    EXPECT_TRUE(viewer_run::ReadPng(pngs.front(), &picture));
+  }
   return picture;
 }
 
