@@ -10,9 +10,8 @@
 #include <cstring>
 #include <ctime>
 
-#include <glyphcore/glyphcore.h>
-
 #include "frame/frame.h"
+#include "glyphcore/glyphcore.h"
 
 namespace {
 
@@ -25,6 +24,8 @@ constexpr char kUsageFormat[] =
     "        '-v' displays while rendering (slower)\n";
 constexpr char kUnknownArgument[] = "Unknown argument '%s'!\n";
 constexpr char kEngineInitFailed[] = "Error while initializing engine, code = 0x%x.\n";
+constexpr char kFontNotFound[] = "Could not find/open %s.\n";
+constexpr char kFontOpenError[] = "Error while opening %s, error code = 0x%x.\n";
 constexpr char kNoGlyphContainer[] = "Could not create glyph container.\n";
 constexpr char kNoInstance[] = "Could not create instance for %s.\n";
 constexpr char kNoSize[] = "Could not reset instance for %s.\n";
@@ -48,6 +49,10 @@ constexpr int32_t kClockWrap = 360000;
 // Without -v nothing is shown: the glyphs go into a picture of this size.
 constexpr int32_t kHiddenWidth = 640;
 constexpr int32_t kHiddenHeight = 450;
+
+// Only the backslash ends a directory name here: "fonts.old/serif" counts
+// as having an extension.
+constexpr FontOpenRule kFontOpenRule{kFontNotFound, kFontOpenError, 1};
 
 // Program-wide settings and state, alive for the whole run.
 bool GrayRendering = false;
@@ -152,7 +157,8 @@ int main(int argc, char** argv) {
 
   const TT_Error init_error = TT_Init_Quillmark(&Engine);
   if (init_error != 0) Fatal(kEngineInitFailed, static_cast<unsigned>(init_error));
-  const char* file_name = OpenFontFace(Engine, argv[arg], &Face, kRasterbenchFontMessages);
+  OpenFontFace(Engine, argv[arg], &Face, kFontOpenRule);
+  const char* file_name = FontFileName;
 
   TT_Get_Face_Properties(Face, &FaceProperties);
   const int32_t glyph_count = FaceProperties.num_glyphs;

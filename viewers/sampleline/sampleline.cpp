@@ -10,9 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <glyphcore/glyphcore.h>
-
 #include "frame/frame.h"
+#include "glyphcore/glyphcore.h"
 
 namespace {
 
@@ -46,7 +45,6 @@ constexpr char kCompleted[] = "Execution completed successfully.\n";
 constexpr char kFailsFormat[] = "Fails = %d.\n";
 
 constexpr int kMaxGlyphs = 128;
-constexpr int kStatusSize = 128;
 constexpr int32_t kMinSize = 1;
 constexpr int32_t kMaxSize = 500;
 
@@ -56,12 +54,12 @@ int32_t Resolution = 96;
 bool GrayRendering = false;
 bool Hinting = true;
 int32_t FailCount = 0;
-char StatusText[kStatusSize];
+char StatusText[StatusTextSize];
 const char* SampleText = kDefaultText;
 uint16_t GlyphString[kMaxGlyphs];
 int32_t GlyphStringLength = 0;
 int32_t AppliedSize = 0;
-const char* FontFileName = "";
+constexpr FontOpenRule kFontOpenRule{kFontNotFound, kFontOpenError, 0};
 
 TT_Engine Engine;
 TT_Face Face;
@@ -182,13 +180,13 @@ void RenderString() {
 
 // The status line must fit its 128 bytes; a long file name is cut from its
 // end so that the size and the hinting setting always stay readable.
-void FormatStatus() {
+void FormatStatusLine() {
   const char* hinting = Hinting ? "on" : "off";
   const int fields = std::snprintf(nullptr, 0, kStatusFormat, "", PointSize, hinting);
-  const int room = kStatusSize - 1 - fields;
-  char name[kStatusSize];
+  const int room = StatusTextSize - 1 - fields;
+  char name[StatusTextSize];
   std::snprintf(name, sizeof name, "%.*s", room > 0 ? room : 0, BaseName(FontFileName));
-  std::snprintf(StatusText, sizeof StatusText, kStatusFormat, name, PointSize, hinting);
+  FormatStatus(StatusText, kStatusFormat, name, PointSize, hinting);
 }
 
 bool HandleEvent(const Event& event) {
@@ -239,7 +237,7 @@ int main(int argc, char** argv) {
   if (init_error != 0) Fatal(kEngineInitFailed, static_cast<unsigned>(init_error));
   Hinting = true;
 
-  FontFileName = OpenFontFace(Engine, font_name, &Face, kSamplelineFontMessages);
+  OpenFontFace(Engine, font_name, &Face, kFontOpenRule);
   TT_Get_Face_Properties(Face, &FaceProperties);
   if (TT_New_Glyph(Face, &Glyph) != 0) Fatal(kNoGlyphContainer);
   if (TT_New_Instance(Face, &Instance) != 0) Fatal(kNoInstance, FontFileName);
@@ -262,7 +260,7 @@ int main(int argc, char** argv) {
     ClearSurface();
     RenderString();
     if (GrayRendering) MapSurfaceGrays();
-    FormatStatus();
+    FormatStatusLine();
     PresentSurface(Surface.bits, Surface.rows, Surface.pitch);
     PrintAt(0, 0, StatusText);
     Event event;
