@@ -76,17 +76,15 @@ void Exercise(TT_Engine engine, TT_Face face) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TT_Engine engine = [] {
-    TT_Engine e{};
-    TT_Init_Quillmark(&e);
-    return e;
-  }();
   if (size > (1u << 20)) return 0;
+  TT_Engine engine;
+  if (TT_Init_Quillmark(&engine) != TT_Err_Ok) return 0;
   for (TT_ULong index : {0u, 1u}) {
     TT_Face face;
     if (TT_Open_Memory_Face(engine, data, static_cast<TT_ULong>(size), index, &face) != TT_Err_Ok) continue;
     Exercise(engine, face);
     TT_Close_Face(face);
   }
+  TT_Done_Quillmark(engine);
   return 0;
 }

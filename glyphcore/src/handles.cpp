@@ -23,9 +23,11 @@ struct Table {
   std::vector<uint32_t> free_slots;
 };
 
+// Never destroyed: handles stay checkable from static destructors of the
+// programs, whatever order those run in.
 Table& Handles() {
-  static Table table;
-  return table;
+  static Table* table = new Table;
+  return *table;
 }
 
 }  // namespace

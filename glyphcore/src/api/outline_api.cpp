@@ -19,8 +19,8 @@ struct OwnedArrays {
 
 // Keyed by the points array, which starts each outline's single block.
 std::unordered_map<const void*, OwnedArrays>& Owned() {
-  static std::unordered_map<const void*, OwnedArrays> owned;
-  return owned;
+  static auto* owned = new std::unordered_map<const void*, OwnedArrays>;
+  return *owned;
 }
 
 }  // namespace
