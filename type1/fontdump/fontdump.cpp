@@ -233,13 +233,33 @@ void PickUpLenIV() {
   }
 }
 
-void WriteText(const void* text, size_t length) { std::fwrite(text, 1, length, Dump.out); }
+// Output goes through the unlocked stdio calls: the tool is single-threaded
+// and most of its output is short tokens.
+void WriteText(const void* text, size_t length) { fwrite_unlocked(text, 1, length, Dump.out); }
 
-void EmitToken(const char* token) {
-  std::fputs(Dump.line_start ? "\t" : " ", Dump.out);
-  std::fputs(token, Dump.out);
+void EmitToken(const char* token, size_t length) {
+  WriteByte(Dump.out, Dump.line_start ? '\t' : ' ');
+  WriteText(token, length);
   Dump.line_start = false;
 }
+
+// The decimal digits of value, as "%d" writes them; returns their count.
+size_t FormatNumber(int32_t value, char token[16]) {
+  char digits[12];
+  int count = 0;
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  int at = 0;
+  if (value < 0) token[at++] = '-';
+  while (count > 0) token[at++] = digits[--count];
+  token[at] = '\0';
+  return static_cast<size_t>(at);
+}
+
+void EmitToken(const char* token) { EmitToken(token, std::strlen(token)); }
 
 void EmitLineEnd() {
   WriteByte(Dump.out, '\n');
@@ -278,8 +298,7 @@ void DecodeCharstring() {
       }
       if (ended) break;
       n -= size - 1;
-      std::snprintf(token, sizeof(token), "%d", static_cast<int>(type1::DecodeCharstringNumber(bytes)));
-      EmitToken(token);
+      EmitToken(token, FormatNumber(type1::DecodeCharstringNumber(bytes), token));
     } else if (v == type1::kEscapeByte) {
       const int e = CharstringByte();
       if (e == kEnd) break;
