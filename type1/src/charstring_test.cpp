@@ -26,7 +26,7 @@ const NumberCase kNumberCases[] = {
     {INT32_MIN, {255, 0x80, 0, 0, 0}},
 };
 
-TEST(CharstringNumber, EncodesShortestFormAtEachBoundary) {
+TEST(Type1CharstringNumber, EncodesShortestFormAtEachBoundary) {
   for (const NumberCase& c : kNumberCases) {
     uint8_t bytes[5] = {};
     const int size = type1::EncodeCharstringNumber(c.value, bytes);
@@ -34,7 +34,7 @@ TEST(CharstringNumber, EncodesShortestFormAtEachBoundary) {
   }
 }
 
-TEST(CharstringNumber, DecodesWhatItEncodes) {
+TEST(Type1CharstringNumber, DecodesWhatItEncodes) {
   for (const NumberCase& c : kNumberCases) {
     std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
     EXPECT_EQ(type1::CharstringNumberSize(bytes[0]), static_cast<int>(bytes.size())) << c.value;
@@ -48,7 +48,7 @@ TEST(CharstringNumber, DecodesWhatItEncodes) {
   }
 }
 
-TEST(CharstringCommand, TableIsSortedAndEveryNameIsFound) {
+TEST(Type1CharstringCommand, TableIsSortedAndEveryNameIsFound) {
   for (int i = 1; i < type1::kCharstringCommandCount; ++i)
     EXPECT_LT(std::strcmp(type1::kCharstringCommands[i - 1].name, type1::kCharstringCommands[i].name), 0);
   for (const type1::CharstringCommand& command : type1::kCharstringCommands) {
@@ -57,7 +57,7 @@ TEST(CharstringCommand, TableIsSortedAndEveryNameIsFound) {
   }
 }
 
-TEST(CharstringCommand, LooksUpTheFormatsBytes) {
+TEST(Type1CharstringCommand, LooksUpTheFormatsBytes) {
   struct Case {
     const char* name;
     int first;
@@ -74,7 +74,7 @@ TEST(CharstringCommand, LooksUpTheFormatsBytes) {
   }
 }
 
-TEST(CharstringCommand, UnknownNamesAndBytes) {
+TEST(Type1CharstringCommand, UnknownNamesAndBytes) {
   for (const char* name : {"HSBW", "hsbw ", "", "zzz", "a", "rmovet", "vstem33"})
     EXPECT_EQ(type1::FindCharstringCommand(name), nullptr) << name;
   EXPECT_EQ(type1::CharstringCommandName(12, 3), nullptr);

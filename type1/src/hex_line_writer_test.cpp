@@ -21,7 +21,7 @@ std::string HexLines(int count, int first_column = 0) {
   return text;
 }
 
-TEST(HexLineWriter, BreaksBeforeTheThirtyThirdByteNeverAfterTheLast) {
+TEST(Type1HexLineWriter, BreaksBeforeTheThirtyThirdByteNeverAfterTheLast) {
   EXPECT_EQ(HexLines(1), "A5");
   std::string full_line = "A5";
   for (int i = 1; i < 32; ++i) full_line += "0F";
@@ -34,13 +34,13 @@ TEST(HexLineWriter, BreaksBeforeTheThirtyThirdByteNeverAfterTheLast) {
   EXPECT_EQ(HexLines(64).back(), 'F');
 }
 
-TEST(HexLineWriter, ColumnCarriesOverWhateverElseWasWritten) {
+TEST(Type1HexLineWriter, ColumnCarriesOverWhateverElseWasWritten) {
   // A count already at 64 breaks before the very first byte.
   EXPECT_EQ(HexLines(1, 64), "\nA5");
   EXPECT_EQ(HexLines(2, 62), "A5\n0F");
 }
 
-TEST(HexDigitValue, DigitsOfBothCasesAndEverythingElseIsZero) {
+TEST(Type1HexDigitValue, DigitsOfBothCasesAndEverythingElseIsZero) {
   const std::string digits = "0123456789ABCDEF";
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(type1::HexDigitValue(digits[i]), i);

@@ -14,7 +14,7 @@ int CompleteAfter(const std::string& text) {
   return -1;
 }
 
-TEST(MarkMatcher, FindsTheMarkAndItsLineFeed) {
+TEST(Type1MarkMatcher, FindsTheMarkAndItsLineFeed) {
   struct Case {
     std::string text;
     int complete_after;
@@ -34,7 +34,7 @@ TEST(MarkMatcher, FindsTheMarkAndItsLineFeed) {
   for (const Case& c : cases) EXPECT_EQ(CompleteAfter(c.text), c.complete_after) << c.text;
 }
 
-TEST(MarkMatcher, StaysCompleteOnceSeen) {
+TEST(Type1MarkMatcher, StaysCompleteOnceSeen) {
   type1::MarkMatcher matcher;
   for (char c : std::string("currentfile eexec\n")) type1::FeedMark(matcher, static_cast<uint8_t>(c));
   ASSERT_TRUE(type1::MarkComplete(matcher));

@@ -58,7 +58,7 @@ std::string WriteParts(int32_t block_length, size_t text_size, size_t binary_siz
   return memory.Close();
 }
 
-TEST(PfbSegmentWriter, SplitsEachPartAtTheBlockLength) {
+TEST(Type1PfbSegmentWriter, SplitsEachPartAtTheBlockLength) {
   struct Case {
     int32_t block_length;
     size_t text_size;
@@ -78,7 +78,7 @@ TEST(PfbSegmentWriter, SplitsEachPartAtTheBlockLength) {
   for (const Case& c : cases) EXPECT_EQ(Headers(WriteParts(c.block_length, c.text_size, c.binary_size)), c.headers);
 }
 
-TEST(PfbSegmentWriter, WritesLittleEndianLengthsAndTheDataInOrder) {
+TEST(Type1PfbSegmentWriter, WritesLittleEndianLengthsAndTheDataInOrder) {
   MemoryOutput memory;
   auto writer = std::make_unique<type1::PfbSegmentWriter>();
   type1::PfbStart(*writer, memory.out, 300);
@@ -87,7 +87,7 @@ TEST(PfbSegmentWriter, WritesLittleEndianLengthsAndTheDataInOrder) {
   EXPECT_EQ(memory.Close(), std::string("\x80\x01\x02\x00\x00\x00" "ab\x80\x03", 10));
 }
 
-TEST(PfbSegmentWriter, FinishWithNothingWrittenIsTheEndSegmentOnly) {
+TEST(Type1PfbSegmentWriter, FinishWithNothingWrittenIsTheEndSegmentOnly) {
   MemoryOutput memory;
   auto writer = std::make_unique<type1::PfbSegmentWriter>();
   type1::PfbStart(*writer, memory.out, 250);

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(RevisionWord, ReadsTheWordBehindTheKeyword) {
+TEST(Type1RevisionWord, ReadsTheWordBehindTheKeyword) {
   struct Case {
     const char* text;
     const char* word;
@@ -27,7 +27,7 @@ TEST(RevisionWord, ReadsTheWordBehindTheKeyword) {
   }
 }
 
-TEST(BlockLengthOption, ClampsWithAWarning) {
+TEST(Type1BlockLengthOption, ClampsWithAWarning) {
   struct Case {
     const char* text;
     int32_t length;
@@ -53,7 +53,7 @@ TEST(BlockLengthOption, ClampsWithAWarning) {
   }
 }
 
-TEST(ToolStreams, OpenFailuresNameTheFileAndEndWithStatusOne) {
+TEST(Type1ToolStreams, OpenFailuresNameTheFileAndEndWithStatusOne) {
   char* data = nullptr;
   size_t size = 0;
   FILE* err = open_memstream(&data, &size);

@@ -165,6 +165,47 @@ TEST(Type1Programs, NamedOutputFilesAndStandardStreamsAgree) {
   EXPECT_EQ(dumped.out, readable);
 }
 
+// Whatever the input, each tool ends by itself with status 0 or 1, and says
+// nothing on standard error but its banner, warnings and error lines.
+TEST(Type1Programs, BadInputNeverCrashes) {
+  ScratchDir dir;
+  std::string random;
+  uint32_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1103515245u + 12345u;
+    random.push_back(static_cast<char>(state >> 24));
+  }
+  const std::string lmr10 = std::string(kLmodernDir) + "/lmr10.pfb";
+  const std::string font = fs::exists(lmr10) ? ReadFileBytes(lmr10) : type1_testing::PfbSegment(1, "%!PS\n");
+  const std::string inputs[] = {
+      "",
+      random,
+      "\x80" + random,
+      font.substr(0, font.size() / 2),
+      font.substr(0, 7000),
+      type1_testing::PfbSegment(1, "%!PS\n") + "\x80\x07" + random.substr(0, 100),
+      "/Subrs 1 array\n/RD{string currentfile}def\ndup 0 {bogus tokens here } NP\n",
+  };
+  const char* const programs[] = {FONTDUMP_PATH, FONTBUILD_PATH, PFAPACK_PATH, PFBUNPACK_PATH};
+  int n = 0;
+  for (const std::string& input : inputs) {
+    const std::string path = dir / ("input" + std::to_string(n++));
+    WriteFileBytes(path, input);
+    for (const char* program : programs) {
+      const ProgramResult result = RunProgram(program, {path});
+      EXPECT_TRUE(result.status == 0 || result.status == 1) << program << " on " << path << ": " << result.status;
+      const size_t banner_end = result.err.find(".\n");
+      ASSERT_NE(banner_end, std::string::npos) << program;
+      for (size_t at = banner_end + 2; at < result.err.size();) {
+        const std::string rest = result.err.substr(at);
+        EXPECT_TRUE(rest.rfind("error:", 0) == 0 || rest.rfind("warning:", 0) == 0) << program << ": " << rest;
+        const size_t line_end = result.err.find('\n', at);
+        at = line_end == std::string::npos ? result.err.size() : line_end + 1;
+      }
+    }
+  }
+}
+
 std::vector<std::string> LmodernFonts() {
   std::vector<std::string> names;
   std::error_code error;
