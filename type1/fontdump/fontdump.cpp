@@ -271,7 +271,7 @@ void EmitLineEnd() {
 void DecodeCharstring() {
   int32_t cut = Dump.line_length > 0 ? Dump.line_length - 1 : 0;
   while (cut > 0 && Dump.line[cut] != ' ' && Dump.line[cut] != '\t') --cut;
-  int32_t n = ReadDecimal(Dump.line + cut, Dump.line + Dump.line_length);
+  int64_t n = ReadDecimal(Dump.line + cut, Dump.line + Dump.line_length);  // wide: lenIV may count it far below zero
   Dump.line_length = cut;
   Dump.line[cut] = 0;
   WriteText(Dump.line, static_cast<size_t>(cut));
