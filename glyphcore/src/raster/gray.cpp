@@ -21,14 +21,7 @@ inline int32_t FloorDiv(int32_t a, int32_t b, int32_t* rem) {  // b > 0
 
 class CellWalker {
  public:
-  CellWalker(int32_t width, int32_t height, size_t limit, GrayWork& work)
-      : width_(width), height_(height), limit_(limit), work_(work) {
-    work_.cells.clear();
-  }
-
-  bool ok() const { return ok_; }
-
-  void Finish() { Flush(); }
+  explicit CellWalker(GrayWork& work) : work_(work) {}
 
   // Coordinates within [0, width * 256] x [0, height * 256].
   void AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -148,86 +141,37 @@ class CellWalker {
     Add(ex1, ey, delta, (fx2 + kSub - first) * delta);
   }
 
+  // Pieces of zero height add nothing; they are the only ones that can lie
+  // on the row above the box.
   void Add(int32_t x, int32_t y, int32_t cover, int32_t area) {
-    if (x != x_ || y != y_) {
-      Flush();
-      x_ = x;
-      y_ = y;
-    }
-    cover_ += static_cast<uint32_t>(cover);
-    area_ += static_cast<uint32_t>(area);
+    if (cover == 0) return;
+    Cell& c = work_.grid[static_cast<size_t>(y) * static_cast<size_t>(work_.stride) + static_cast<size_t>(x)];
+    c.cover += static_cast<uint32_t>(cover);
+    c.area += static_cast<uint32_t>(area);
+    work_.touched[static_cast<size_t>(y) * static_cast<size_t>(work_.mask_words) + static_cast<size_t>(x >> 6)] |=
+        uint64_t{1} << (x & 63);
   }
 
-  void Flush() {
-    if ((cover_ | area_) != 0 && x_ < width_ && y_ >= 0 && y_ < height_) {
-      if (work_.cells.size() >= limit_) {
-        ok_ = false;
-      } else {
-        work_.cells.push_back({x_, y_, cover_, area_});
-      }
-    }
-    cover_ = 0;
-    area_ = 0;
-  }
-
-  int32_t width_, height_;
-  size_t limit_;
   GrayWork& work_;
-  int32_t x_ = -1, y_ = -1;
-  uint32_t cover_ = 0, area_ = 0;
-  bool ok_ = true;
 };
 
 }  // namespace
 
-bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
-                GrayWork& work) {
-  CellWalker walker(width, height, limit, work);
-  for (const Line& l : lines) {
-    walker.AddLine(l.x0, l.y0, l.x1, l.y1);
-    if (!walker.ok()) return false;
-  }
-  walker.Finish();
-  return walker.ok();
-}
-
-void SortCells(int32_t height, GrayWork& work) {
-  const size_t n = static_cast<size_t>(height);
-  work.starts.assign(n + 1, 0);
-  for (const Cell& c : work.cells) ++work.starts[static_cast<size_t>(c.y) + 1];
-  for (size_t y = 0; y < n; ++y) work.starts[y + 1] += work.starts[y];
-  work.sorted.resize(work.cells.size());
-  // Place each row's cells after its start, then sort the row by x; a row
-  // rarely holds more than a few dozen.
-  std::vector<uint32_t>& starts = work.starts;
-  {
-    std::vector<uint32_t> cursor(starts.begin(), starts.end() - 1);
-    for (const Cell& c : work.cells) work.sorted[cursor[static_cast<size_t>(c.y)]++] = c;
-  }
-  for (size_t y = 0; y < n; ++y) {
-    Cell* first = work.sorted.data() + starts[y];
-    Cell* last = work.sorted.data() + starts[y + 1];
-    if (last - first > 32) {
-      std::sort(first, last, [](const Cell& a, const Cell& b) { return a.x < b.x; });
-      continue;
-    }
-    for (Cell* i = first + 1; i < last; ++i) {
-      const Cell v = *i;
-      Cell* j = i;
-      while (j > first && j[-1].x > v.x) {
-        *j = j[-1];
-        --j;
-      }
-      *j = v;
-    }
-  }
+void BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, GrayWork& work) {
+  // The grid is all zero here; a new stride only reshapes zeros.
+  work.stride = width + 1;
+  work.mask_words = (width + 1 + 63) / 64;
+  const size_t cells = static_cast<size_t>(work.stride) * static_cast<size_t>(height);
+  if (work.grid.size() < cells) work.grid.resize(cells, Cell{0, 0});
+  const size_t words = static_cast<size_t>(work.mask_words) * static_cast<size_t>(height);
+  if (work.touched.size() < words) work.touched.resize(words, 0);
+  CellWalker walker(work);
+  for (const Line& l : lines) walker.AddLine(l.x0, l.y0, l.x1, l.y1);
 }
 
 TT_Error RenderGrayTile(const std::vector<Line>& lines, const GrayTile& tile, const uint8_t palette[5],
                         GrayWork& work, const TargetRows& target) {
-  constexpr size_t kCellLimit = size_t{1} << 24;
-  if (!BuildCells(lines, tile.width, tile.height, kCellLimit, work)) return TT_Err_Raster_Overflow;
-  SortCells(tile.height, work);
+  BuildCells(lines, tile.width, tile.height, work);
   int32_t row_y = -1;
   uint8_t* row = nullptr;
   SweepCells(work, tile.width, tile.height, [&](int32_t y, int32_t x0, int32_t x1, int level) {

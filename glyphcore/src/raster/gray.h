@@ -7,6 +7,9 @@
 // 512 * (cover of the cells to its left and its own) - its area, in units of
 // 1/131072 pixel; non-zero winding takes its magnitude, capped at a whole
 // pixel. Sums are kept modulo 2^32: exact whenever the true value fits.
+// A pixel fully inside two overlapping contours counts once; one half
+// covered by both where they coincide counts as full (the sums cannot tell
+// the two apart).
 //
 // Level = coverage * 4 rounded half up, so the bounds are 1/8, 3/8, 5/8 and
 // 7/8 of a pixel: a half-covered pixel gives 2, a full one 4, and one covered
@@ -21,28 +24,26 @@
 
 namespace glyphcore::raster {
 
+// The sums of one pixel.
 struct Cell {
-  int32_t x;
-  int32_t y;
   uint32_t cover;
   uint32_t area;
 };
 
+// An accumulation grid over the tile's box, one cell per pixel plus a
+// column past the right edge (where lines projected onto that edge land),
+// with a bit per cell telling the sweep which cells lines touched. The
+// sweep returns every cell it reads to zero, so the grid is clean between
+// renders and only ever grows.
 struct GrayWork {
-  std::vector<Cell> cells;   // in the order the lines made them
-  std::vector<Cell> sorted;  // grouped by row
-  std::vector<uint32_t> starts;
+  std::vector<Cell> grid;
+  std::vector<uint64_t> touched;
+  int32_t stride = 0;       // cells per grid row: width + 1
+  int32_t mask_words = 0;   // touched words per row
 };
 
-// Stage: segments -> cells, for a box `width` x `height` pixels. Cells right
-// of the box are dropped (they change no pixel inside it). Returns false past
-// `limit` cells.
-bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
-                GrayWork& work);
-
-// Groups the cells by row (work.sorted, row y owning
-// [starts[y], starts[y + 1])) and sorts each row by x.
-void SortCells(int32_t height, GrayWork& work);
+// Stage: segments -> cells, for a box `width` x `height` pixels.
+void BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, GrayWork& work);
 
 // The level (0..4) of a winding-weighted area in 1/131072 pixel.
 inline int Level(int64_t area) {
@@ -52,30 +53,39 @@ inline int Level(int64_t area) {
 }
 
 // Stage: cells -> levels. Calls run(y, x0, x1, level) for every run of
-// pixels x0..x1 (inclusive) of row y with a level above 0; runs of one
-// row come left to right.
+// pixels x0..x1 (inclusive) of row y with a level above 0; the runs of a row
+// come left to right. Leaves the grid zero.
 template <typename Run>
-void SweepCells(const GrayWork& work, int32_t width, int32_t height, Run&& run) {
+void SweepCells(GrayWork& work, int32_t width, int32_t height, Run&& run) {
   for (int32_t y = 0; y < height; ++y) {
-    const Cell* c = work.sorted.data() + work.starts[y];
-    const Cell* end = work.sorted.data() + work.starts[y + 1];
+    uint64_t* mask = work.touched.data() + static_cast<size_t>(y) * static_cast<size_t>(work.mask_words);
+    Cell* row = work.grid.data() + static_cast<size_t>(y) * static_cast<size_t>(work.stride);
     int64_t cover = 0;
-    while (c < end) {
-      const int32_t x = c->x;
-      uint32_t cell_cover = 0, cell_area = 0;
-      while (c < end && c->x == x) {
-        cell_cover += c->cover;
-        cell_area += c->area;
-        ++c;
-      }
-      cover += static_cast<int32_t>(cell_cover);
-      const int level = Level(cover * 2 * kSub - static_cast<int32_t>(cell_area));
-      if (level > 0) run(y, x, x, level);
-      const int32_t next = c < end ? c->x : width;
-      if (next > x + 1 && cover != 0) {
-        const int span_level = Level(cover * 2 * kSub);
-        if (span_level > 0) run(y, x + 1, next - 1, span_level);
-      }
+    int32_t previous = -1;
+    for (int32_t w = 0; w < work.mask_words; ++w) {
+      uint64_t bits = mask[w];
+      if (bits == 0) continue;
+      mask[w] = 0;
+      do {
+        const int32_t x = w * 64 + __builtin_ctzll(bits);
+        bits &= bits - 1;
+        if (cover != 0 && x > previous + 1) {
+          const int span_level = Level(cover * 2 * kSub);
+          if (span_level > 0) run(y, previous + 1, x - 1, span_level);
+        }
+        cover += static_cast<int32_t>(row[x].cover);
+        const int64_t area = cover * 2 * kSub - static_cast<int32_t>(row[x].area);
+        row[x] = Cell{0, 0};
+        if (x < width) {
+          const int level = Level(area);
+          if (level > 0) run(y, x, x, level);
+        }
+        previous = x;
+      } while (bits != 0);
+    }
+    if (cover != 0 && previous + 1 < width) {
+      const int span_level = Level(cover * 2 * kSub);
+      if (span_level > 0) run(y, previous + 1, width - 1, span_level);
     }
   }
 }

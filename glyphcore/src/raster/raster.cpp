@@ -20,6 +20,8 @@ namespace {
 constexpr int32_t kMonoTolerance = kSub / 32;
 constexpr int32_t kGrayTolerance = kSub / 16;
 constexpr size_t kSegmentLimit = size_t{1} << 23;
+// Gray tiles are smaller: their accumulation grid holds 8 bytes a pixel.
+constexpr int64_t kGrayTile = 1024;
 
 int64_t FloorPixel(int64_t v) { return v >= 0 ? v >> kSubBits : -((-v + kSub - 1) >> kSubBits); }
 
@@ -97,9 +99,9 @@ struct Rasterizer::Work {
     const PixelBox keep{visible.x0 - 1, visible.y0 - 1, visible.x1 + 1, visible.y1 + 1};
     if (!FlattenOutline(outline, dx, dy, keep, kGrayTolerance, kSegmentLimit, segments, segment_ends))
       return TT_Err_Raster_Overflow;
-    for (int64_t ty = visible.y0; ty < visible.y1; ty += kMaxTile) {
-      for (int64_t tx = visible.x0; tx < visible.x1; tx += kMaxTile) {
-        const PixelBox box{tx, ty, std::min(tx + kMaxTile, visible.x1), std::min(ty + kMaxTile, visible.y1)};
+    for (int64_t ty = visible.y0; ty < visible.y1; ty += kGrayTile) {
+      for (int64_t tx = visible.x0; tx < visible.x1; tx += kGrayTile) {
+        const PixelBox box{tx, ty, std::min(tx + kGrayTile, visible.x1), std::min(ty + kGrayTile, visible.y1)};
         ClipSegments(segments, segment_ends, box, lines, line_ends);
         GrayTile tile;
         tile.width = static_cast<int32_t>(box.x1 - box.x0);

@@ -454,19 +454,27 @@ TEST(GrayLevels, ClipsAtEveryEdge) {
   }
 }
 
-TEST(Cells, CoverAndAreaOfALine) {
+TEST(Cells, CoverAndAreaOfALineAndTheSweep) {
   // A line from (0.5, 0) up to (1.5, 1) pixel: half its height in each of
   // two pixels of row 0.
   std::vector<Line> lines = {{kHalf, 0, kSub + kHalf, kSub}};
   GrayWork work;
-  ASSERT_TRUE(BuildCells(lines, 4, 1, 100, work));
-  ASSERT_EQ(work.cells.size(), 2u);
-  EXPECT_EQ(work.cells[0].x, 0);
-  EXPECT_EQ(work.cells[0].cover, uint32_t{kHalf});
-  EXPECT_EQ(work.cells[0].area, uint32_t{(kHalf + kSub) * kHalf});
-  EXPECT_EQ(work.cells[1].x, 1);
-  EXPECT_EQ(work.cells[1].cover, uint32_t{kHalf});
-  EXPECT_EQ(work.cells[1].area, uint32_t{kHalf * kHalf});
+  BuildCells(lines, 4, 1, work);
+  EXPECT_EQ(work.touched[0], 0x3u);
+  EXPECT_EQ(work.grid[0].cover, uint32_t{kHalf});
+  EXPECT_EQ(work.grid[0].area, uint32_t{(kHalf + kSub) * kHalf});
+  EXPECT_EQ(work.grid[1].cover, uint32_t{kHalf});
+  EXPECT_EQ(work.grid[1].area, uint32_t{kHalf * kHalf});
+  // Right of the line: 1/8 of pixel 0, 7/8 of pixel 1 (its lower half and
+  // 3/4 of its upper half), all of the rest of the row. The sweep leaves the
+  // grid clean.
+  std::string levels(4, '0');
+  SweepCells(work, 4, 1, [&](int32_t, int32_t x0, int32_t x1, int level) {
+    for (int32_t x = x0; x <= x1; ++x) levels[static_cast<size_t>(x)] = static_cast<char>('0' + level);
+  });
+  EXPECT_EQ(levels, "1444");
+  for (const Cell& c : work.grid) EXPECT_EQ(c.cover | c.area, 0u);
+  EXPECT_EQ(work.touched[0], 0u);
 }
 
 // ---------------------------------------------------------------------------
@@ -507,7 +515,7 @@ TEST(Robustness, HugeAndExtremeCoordinates) {
     Rasterizer rz;
     TT_Outline o = extreme.Outline();
     EXPECT_EQ(rz.RenderMono(o, shift, shift, m.t), TT_Err_Ok);
-    EXPECT_EQ(rz.RenderGray(o, shift, -shift, g.t, kDigits), TT_Err_Ok);
+    EXPECT_EQ(rz.RenderGray(o, shift, ~shift, g.t, kDigits), TT_Err_Ok);
     EXPECT_TRUE(m.GuardIntact());
     EXPECT_TRUE(g.GuardIntact());
   }
