@@ -52,8 +52,9 @@ void GetTextCursor(int* column, int* row) {
 
 void WriteText(const char* text) {
   if (text == nullptr) return;
-  // ">=" rather than "reaches": out of graphics mode TextRows is 0, and a
-  // cursor placed past the grid must not walk on without bound.
+  // Text that starts outside the grid (or out of graphics mode, where the
+  // grid has no rows) is cut, not wrapped onto the screen.
+  if (CursorColumn < 0 || CursorRow < 0 || CursorColumn >= TextColumns || CursorRow >= TextRows) return;
   for (const char* p = text; *p != '\0'; ++p) {
     const auto byte = static_cast<uint8_t>(*p);
     if (byte == '\n') {
