@@ -7,6 +7,7 @@
 // printed on the screen at a place taken from its first bytes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int letter = GetOption(argc, argv.data(), optstring.c_str());
     if (OptionIndex < 1 || OptionIndex > argc) std::abort();
     if (letter == -1) break;
-    if (OptionArgument != nullptr && (OptionArgument < words[1].data() - 0x100000 || std::strlen(OptionArgument) > size))
+    // An option's argument is always a whole word of the vector.
+    if (OptionArgument != nullptr && std::find(argv.begin(), argv.end() - 1, OptionArgument) == argv.end() - 1)
       std::abort();
   }
 
