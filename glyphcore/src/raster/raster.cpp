@@ -1,20 +1,144 @@
-// Placeholder until the scan converter lands: renders nothing.
+// The scan converter's entry points: checks, the visible box, tiles.
 #include "raster/raster.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "raster/geometry.h"
+#include "raster/gray.h"
+#include "raster/mono.h"
+#include "raster/target.h"
 
 namespace glyphcore::raster {
 
-struct Rasterizer::Work {};
+namespace {
+
+// Curves are cut finer for bitmaps, where a stray of the flattened outline
+// across a pixel centre flips a whole pixel, than for gray levels.
+constexpr int32_t kMonoTolerance = kSub / 32;
+constexpr int32_t kGrayTolerance = kSub / 16;
+constexpr size_t kSegmentLimit = size_t{1} << 23;
+// Gray tiles are smaller: their accumulation grid holds 8 bytes a pixel.
+constexpr int64_t kGrayTile = 1024;
+
+int64_t FloorPixel(int64_t v) { return v >= 0 ? v >> kSubBits : -((-v + kSub - 1) >> kSubBits); }
+
+}  // namespace
+
+struct Rasterizer::Work {
+  std::vector<Segment64> segments;
+  ContourEnds segment_ends;
+  std::vector<Line> lines;
+  ContourEnds line_ends;
+  MonoWork mono;
+  GrayWork gray;
+
+  // The pixels of the target the outline can reach, widened by `margin`
+  // before clipping to the target. Empty when there is nothing to draw.
+  PixelBox VisibleBox(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const TargetRows& target) {
+    Point64 lo, hi;
+    if (!ControlBox(outline, dx, dy, &lo, &hi)) return {0, 0, 0, 0};
+    PixelBox box{FloorPixel(lo.x) - 1, FloorPixel(lo.y) - 1, FloorPixel(hi.x) + 2, FloorPixel(hi.y) + 2};
+    box.x0 = std::max<int64_t>(box.x0, 0);
+    box.y0 = std::max<int64_t>(box.y0, 0);
+    box.x1 = std::min<int64_t>(box.x1, target.width);
+    box.y1 = std::min<int64_t>(box.y1, target.rows);
+    return box;
+  }
+
+  TT_Error Mono(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const RasterTarget& raster) {
+    TargetRows target;
+    bool nothing = false;
+    TT_Error error = DescribeTarget(raster, 1, &target, &nothing);
+    if (error != TT_Err_Ok) return error;
+    error = CheckOutline(outline);
+    if (error != TT_Err_Ok || nothing) return error;
+    const PixelBox visible = VisibleBox(outline, dx, dy, target);
+    if (visible.Empty()) return TT_Err_Ok;
+    const DropoutRule rule = DropoutFromOutline(outline.second_pass, outline.dropout_mode);
+    const int64_t margin = rule.kind == DropoutKind::kNone ? 0 : 1;
+    const PixelBox keep{visible.x0 - margin - 1, visible.y0 - margin - 1, visible.x1 + margin + 1,
+                        visible.y1 + margin + 1};
+    if (!FlattenOutline(outline, dx, dy, keep, kMonoTolerance, kSegmentLimit, segments, segment_ends))
+      return TT_Err_Raster_Overflow;
+    for (int64_t ty = visible.y0; ty < visible.y1; ty += kMaxTile) {
+      for (int64_t tx = visible.x0; tx < visible.x1; tx += kMaxTile) {
+        const int64_t tw = std::min(kMaxTile, visible.x1 - tx);
+        const int64_t th = std::min(kMaxTile, visible.y1 - ty);
+        const PixelBox box{tx - margin, ty - margin, tx + tw + margin, ty + th + margin};
+        ClipSegments(segments, segment_ends, box, lines, line_ends);
+        MonoTile tile;
+        tile.width = static_cast<int32_t>(box.x1 - box.x0);
+        tile.height = static_cast<int32_t>(box.y1 - box.y0);
+        tile.vis_x0 = static_cast<int32_t>(margin);
+        tile.vis_y0 = static_cast<int32_t>(margin);
+        tile.vis_x1 = static_cast<int32_t>(margin + tw);
+        tile.vis_y1 = static_cast<int32_t>(margin + th);
+        tile.origin_x = box.x0;
+        tile.origin_y = box.y0;
+        error = RenderMonoTile(lines, line_ends, tile, rule, mono, target);
+        if (error != TT_Err_Ok) return error;
+      }
+    }
+    return TT_Err_Ok;
+  }
+
+  TT_Error Gray(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const RasterTarget& raster,
+                const uint8_t* palette) {
+    TargetRows target;
+    bool nothing = false;
+    TT_Error error = DescribeTarget(raster, 8, &target, &nothing);
+    if (error != TT_Err_Ok) return error;
+    if (palette == nullptr) return TT_Err_Invalid_Argument;
+    error = CheckOutline(outline);
+    if (error != TT_Err_Ok || nothing) return error;
+    const PixelBox visible = VisibleBox(outline, dx, dy, target);
+    if (visible.Empty()) return TT_Err_Ok;
+    const PixelBox keep{visible.x0 - 1, visible.y0 - 1, visible.x1 + 1, visible.y1 + 1};
+    if (!FlattenOutline(outline, dx, dy, keep, kGrayTolerance, kSegmentLimit, segments, segment_ends))
+      return TT_Err_Raster_Overflow;
+    for (int64_t ty = visible.y0; ty < visible.y1; ty += kGrayTile) {
+      for (int64_t tx = visible.x0; tx < visible.x1; tx += kGrayTile) {
+        const PixelBox box{tx, ty, std::min(tx + kGrayTile, visible.x1), std::min(ty + kGrayTile, visible.y1)};
+        ClipSegments(segments, segment_ends, box, lines, line_ends);
+        GrayTile tile;
+        tile.width = static_cast<int32_t>(box.x1 - box.x0);
+        tile.height = static_cast<int32_t>(box.y1 - box.y0);
+        tile.origin_x = box.x0;
+        tile.origin_y = box.y0;
+        error = RenderGrayTile(lines, tile, palette, gray, target);
+        if (error != TT_Err_Ok) return error;
+      }
+    }
+    return TT_Err_Ok;
+  }
+};
 
 Rasterizer::Rasterizer() : work_(new Work) {}
 Rasterizer::~Rasterizer() { delete work_; }
 
-TT_Error Rasterizer::RenderMono(const TT_Outline&, TT_F26Dot6, TT_F26Dot6, const RasterTarget&) {
-  return TT_Err_Ok;
+TT_Error Rasterizer::RenderMono(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy,
+                                const RasterTarget& target) {
+  try {
+    return work_->Mono(outline, dx, dy, target);
+  } catch (const std::bad_alloc&) {
+    return TT_Err_Out_Of_Memory;
+  } catch (const std::length_error&) {
+    return TT_Err_Out_Of_Memory;
+  }
 }
 
-TT_Error Rasterizer::RenderGray(const TT_Outline&, TT_F26Dot6, TT_F26Dot6, const RasterTarget&,
-                                const uint8_t*) {
-  return TT_Err_Ok;
+TT_Error Rasterizer::RenderGray(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy,
+                                const RasterTarget& target, const uint8_t* palette) {
+  try {
+    return work_->Gray(outline, dx, dy, target, palette);
+  } catch (const std::bad_alloc&) {
+    return TT_Err_Out_Of_Memory;
+  } catch (const std::length_error&) {
+    return TT_Err_Out_Of_Memory;
+  }
 }
 
 }  // namespace glyphcore::raster

@@ -1,0 +1,79 @@
+// Stage one of the scan converter: outline -> line segments.
+//
+// Outline points arrive in 26.6; inside the scan converter every position is
+// kept in 1/256 pixel (kSub), so that curve points and implied on-curve
+// midpoints keep two more bits than the outline has. Absolute positions are
+// 64-bit: any 32-bit point plus any 32-bit shift fits, times four.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glyphcore/glyphcore.h>
+
+namespace glyphcore::raster {
+
+inline constexpr int kSubBits = 8;
+inline constexpr int32_t kSub = 1 << kSubBits;  // one pixel
+inline constexpr int32_t kHalf = kSub / 2;      // a pixel centre's offset
+
+struct Point64 {
+  int64_t x;
+  int64_t y;
+};
+
+// A flattened piece of an outline, in 1/256 pixel of the target, y up, the
+// origin at the raster's bottom-left corner.
+struct Segment64 {
+  Point64 a;
+  Point64 b;
+};
+
+// A segment inside a clip box, in 1/256 pixel from the box's bottom-left
+// corner. Boxes are at most kMaxTile pixels (plus margins) a side, so these
+// fit 32 bits with room for the products the scan lines need.
+struct Line {
+  int32_t x0, y0, x1, y1;
+};
+
+// Pixels [x0, x1) x [y0, y1) of the target.
+struct PixelBox {
+  int64_t x0, y0, x1, y1;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Contours as ranges of a segment list: contour i covers
+// [ends[i-1], ends[i]) (ends[-1] being 0).
+using ContourEnds = std::vector<uint32_t>;
+
+// The largest box side rendered in one piece; larger visible areas are cut
+// into tiles, so that every in-box coordinate times 256 fits 32 bits.
+inline constexpr int64_t kMaxTile = 4096;
+
+// Checks the counts and arrays of an outline record: contour ends rising and
+// below the point count, arrays present when counts need them.
+TT_Error CheckOutline(const TT_Outline& outline);
+
+// The box of the shifted control points in 1/256 pixel (false when the
+// outline has no points in any contour).
+bool ControlBox(const TT_Outline& outline, int64_t dx, int64_t dy, Point64* lo, Point64* hi);
+
+// Flattens the outline shifted by (dx, dy) (26.6) into segments. Curves are
+// cut until no piece strays more than `tolerance` (1/256 pixel) from its
+// chord. A curve (or piece of one) whose control points all lie beyond one
+// side of `keep` (1/256 pixel) is replaced by its chord: seen from inside the
+// box, both wind the same way. Returns false when the segment list would
+// pass `limit`.
+bool FlattenOutline(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep,
+                    int32_t tolerance, size_t limit, std::vector<Segment64>& out,
+                    ContourEnds& ends);
+
+// Clips segments to `box` for the scan lines: each segment is cut where it
+// crosses a box side and every piece is projected onto the box (points
+// clamped). Projection keeps the winding number of every point inside the
+// box, so what lies left of or below the box still counts, and nothing
+// outside can be written. The result is relative to the box's corner.
+void ClipSegments(const std::vector<Segment64>& in, const ContourEnds& ends_in, const PixelBox& box,
+                  std::vector<Line>& out, ContourEnds& ends_out);
+
+}  // namespace glyphcore::raster

@@ -1,0 +1,102 @@
+// Line segments -> coverage cells -> the five gray levels.
+//
+// Each pixel a line passes through gets a cell holding two sums over the
+// pieces of line inside it: cover, the height crossed (1/256 pixel, signed by
+// direction), and area, height times the sum of the piece's two x offsets in
+// the pixel. Along a row, the winding-weighted area of a pixel is then
+// 512 * (cover of the cells to its left and its own) - its area, in units of
+// 1/131072 pixel; non-zero winding takes its magnitude, capped at a whole
+// pixel. Sums are kept modulo 2^32: exact whenever the true value fits.
+// A pixel fully inside two overlapping contours counts once; one half
+// covered by both where they coincide counts as full (the sums cannot tell
+// the two apart).
+//
+// Level = coverage * 4 rounded half up, so the bounds are 1/8, 3/8, 5/8 and
+// 7/8 of a pixel: a half-covered pixel gives 2, a full one 4, and one covered
+// by less than an eighth stays level 0, which is not written.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "raster/geometry.h"
+#include "raster/target.h"
+
+namespace glyphcore::raster {
+
+// The sums of one pixel.
+struct Cell {
+  uint32_t cover;
+  uint32_t area;
+};
+
+// An accumulation grid over the tile's box, one cell per pixel plus a
+// column past the right edge (where lines projected onto that edge land),
+// with a bit per cell telling the sweep which cells lines touched. The
+// sweep returns every cell it reads to zero, so the grid is clean between
+// renders and only ever grows.
+struct GrayWork {
+  std::vector<Cell> grid;
+  std::vector<uint64_t> touched;
+  int32_t stride = 0;       // cells per grid row: width + 1
+  int32_t mask_words = 0;   // touched words per row
+};
+
+// Stage: segments -> cells, for a box `width` x `height` pixels.
+void BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, GrayWork& work);
+
+// The level (0..4) of a winding-weighted area in 1/131072 pixel.
+inline int Level(int64_t area) {
+  if (area < 0) area = -area;
+  const int64_t level = (area + 16384) >> 15;
+  return level > 4 ? 4 : static_cast<int>(level);
+}
+
+// Stage: cells -> levels. Calls run(y, x0, x1, level) for every run of
+// pixels x0..x1 (inclusive) of row y with a level above 0; the runs of a row
+// come left to right. Leaves the grid zero.
+template <typename Run>
+void SweepCells(GrayWork& work, int32_t width, int32_t height, Run&& run) {
+  for (int32_t y = 0; y < height; ++y) {
+    uint64_t* mask = work.touched.data() + static_cast<size_t>(y) * static_cast<size_t>(work.mask_words);
+    Cell* row = work.grid.data() + static_cast<size_t>(y) * static_cast<size_t>(work.stride);
+    int64_t cover = 0;
+    int32_t previous = -1;
+    for (int32_t w = 0; w < work.mask_words; ++w) {
+      uint64_t bits = mask[w];
+      if (bits == 0) continue;
+      mask[w] = 0;
+      do {
+        const int32_t x = w * 64 + __builtin_ctzll(bits);
+        bits &= bits - 1;
+        if (cover != 0 && x > previous + 1) {
+          const int span_level = Level(cover * 2 * kSub);
+          if (span_level > 0) run(y, previous + 1, x - 1, span_level);
+        }
+        cover += static_cast<int32_t>(row[x].cover);
+        const int64_t area = cover * 2 * kSub - static_cast<int32_t>(row[x].area);
+        row[x] = Cell{0, 0};
+        if (x < width) {
+          const int level = Level(area);
+          if (level > 0) run(y, x, x, level);
+        }
+        previous = x;
+      } while (bits != 0);
+    }
+    if (cover != 0 && previous + 1 < width) {
+      const int span_level = Level(cover * 2 * kSub);
+      if (span_level > 0) run(y, previous + 1, width - 1, span_level);
+    }
+  }
+}
+
+struct GrayTile {
+  int32_t width = 0, height = 0;
+  int64_t origin_x = 0, origin_y = 0;  // target pixel of the box's pixel (0, 0)
+};
+
+// Renders one tile: writes palette[level] where the level is above 0.
+TT_Error RenderGrayTile(const std::vector<Line>& lines, const GrayTile& tile, const uint8_t palette[5],
+                        GrayWork& work, const TargetRows& target);
+
+}  // namespace glyphcore::raster

@@ -1,0 +1,409 @@
+// The 1-bit scan converter: crossings per scan line, spans between them,
+// and the drop-out passes over both scan directions.
+#include "raster/mono.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace glyphcore::raster {
+namespace {
+
+inline int32_t FloorDiv32(int64_t a, int64_t b, int64_t* rem) {  // b > 0
+  int64_t q = a / b;
+  int64_t r = a % b;
+  if (r < 0) {
+    --q;
+    r += b;
+  }
+  *rem = r;
+  return static_cast<int32_t>(q);
+}
+
+// The first pixel whose centre lies at or beyond a crossing, and the last
+// whose centre lies at or before one (keys as in Crossings, without the
+// direction bit).
+inline int32_t FirstCentreFrom(uint32_t pos2) {
+  return (static_cast<int32_t>(pos2 >> 1) + static_cast<int32_t>(pos2 & 1) + (kHalf - 1)) >> kSubBits;
+}
+inline int32_t LastCentreUpTo(uint32_t pos2) {
+  return (static_cast<int32_t>(pos2 >> 1) - kHalf) >> kSubBits;
+}
+
+void SortScanLine(uint64_t* first, uint64_t* last) {
+  if (last - first > 24) {
+    std::sort(first, last);
+    return;
+  }
+  for (uint64_t* i = first + 1; i < last; ++i) {
+    const uint64_t v = *i;
+    uint64_t* j = i;
+    while (j > first && j[-1] > v) {
+      *j = j[-1];
+      --j;
+    }
+    *j = v;
+  }
+}
+
+// A run of pixels between two crossings of one scan line where the winding
+// number is not zero. `first` > `last` means no pixel centre lies in it: a
+// drop-out.
+struct Span {
+  uint32_t from_key, to_key;  // 2 * floor + beyond
+  uint32_t from_line, to_line;
+  int32_t first, last;
+};
+
+template <typename OnSpan>
+void ForEachSpan(const uint64_t* first, const uint64_t* last, OnSpan&& on_span) {
+  int64_t winding = 0;
+  Span span{};
+  for (const uint64_t* c = first; c < last; ++c) {
+    const uint32_t key = static_cast<uint32_t>(*c >> 32);
+    const uint32_t line = static_cast<uint32_t>(*c);
+    if (winding == 0) {
+      span.from_key = key >> 1;
+      span.from_line = line;
+    }
+    winding += (key & 1) ? 1 : -1;
+    if (winding == 0) {
+      span.to_key = key >> 1;
+      span.to_line = line;
+      span.first = FirstCentreFrom(span.from_key);
+      span.last = LastCentreUpTo(span.to_key);
+      on_span(span);
+    }
+  }
+}
+
+// The scan converter's own picture of a tile, one bit a pixel, used while
+// drop-out control needs to know which pixels the glyph has set.
+class Scratch {
+ public:
+  Scratch(std::vector<uint64_t>& words, int32_t width, int32_t height)
+      : width_(width), height_(height), stride_((static_cast<size_t>(width) + 63) / 64) {
+    words.assign(stride_ * static_cast<size_t>(height), 0);
+    words_ = words.data();
+  }
+
+  bool Get(int64_t x, int64_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+    return (Row(y)[x >> 6] >> (x & 63)) & 1;
+  }
+  void Set(int64_t x, int64_t y) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Row(y)[x >> 6] |= uint64_t{1} << (x & 63);
+  }
+  void SetRun(int64_t y, int64_t c0, int64_t c1) {
+    c0 = std::max<int64_t>(c0, 0);
+    c1 = std::min<int64_t>(c1, width_ - 1);
+    if (y < 0 || y >= height_ || c0 > c1) return;
+    uint64_t* row = Row(y);
+    const int64_t w0 = c0 >> 6, w1 = c1 >> 6;
+    const uint64_t m0 = ~uint64_t{0} << (c0 & 63);
+    const uint64_t m1 = ~uint64_t{0} >> (63 - (c1 & 63));
+    if (w0 == w1) {
+      row[w0] |= m0 & m1;
+      return;
+    }
+    row[w0] |= m0;
+    for (int64_t w = w0 + 1; w < w1; ++w) row[w] = ~uint64_t{0};
+    row[w1] |= m1;
+  }
+  // The first pixel at or after x (below `end`) whose bit equals `value`;
+  // `end` when none.
+  int64_t Next(int64_t y, int64_t x, int64_t end, bool value) const {
+    const uint64_t* row = Row(y);
+    while (x < end) {
+      uint64_t word = row[x >> 6];
+      if (!value) word = ~word;
+      word &= ~uint64_t{0} << (x & 63);
+      if (word != 0) return std::min<int64_t>(end, (x & ~int64_t{63}) + __builtin_ctzll(word));
+      x = (x & ~int64_t{63}) + 64;
+    }
+    return end;
+  }
+
+ private:
+  uint64_t* Row(int64_t y) const { return words_ + static_cast<size_t>(y) * stride_; }
+
+  int64_t width_, height_;
+  size_t stride_;
+  uint64_t* words_ = nullptr;
+};
+
+// For the no-stubs rules: the extent, along the scan direction's normal, of
+// the monotonic run of lines each line belongs to. A drop-out is not a stub
+// when both its lines' runs reach the neighbouring scan lines on both sides.
+void ComputeChains(const std::vector<Line>& lines, const ContourEnds& ends, bool by_x, MonoWork& work) {
+  const size_t n_lines = lines.size();
+  work.chain_lo.assign(n_lines, 0);
+  work.chain_hi.assign(n_lines, 0);
+  work.run_of.resize(n_lines);
+  auto dir = [&](size_t i) {
+    const int32_t d = by_x ? lines[i].x1 - lines[i].x0 : lines[i].y1 - lines[i].y0;
+    return d > 0 ? 1 : (d < 0 ? -1 : 0);
+  };
+  auto lo = [&](size_t i) { return by_x ? std::min(lines[i].x0, lines[i].x1) : std::min(lines[i].y0, lines[i].y1); };
+  auto hi = [&](size_t i) { return by_x ? std::max(lines[i].x0, lines[i].x1) : std::max(lines[i].y0, lines[i].y1); };
+  std::vector<int32_t> run_lo, run_hi;
+  size_t begin = 0;
+  for (uint32_t end : ends) {
+    const size_t count = end - begin;
+    size_t start = begin;
+    while (start < end && dir(start) == 0) ++start;
+    if (start == end) {
+      begin = end;
+      continue;
+    }
+    run_lo.clear();
+    run_hi.clear();
+    int current = 0;
+    std::vector<int> run_dir;
+    for (size_t k = 0; k < count; ++k) {
+      const size_t i = begin + (start - begin + k) % count;
+      const int d = dir(i);
+      if (d != 0 && d != current) {
+        current = d;
+        run_lo.push_back(lo(i));
+        run_hi.push_back(hi(i));
+        run_dir.push_back(d);
+      }
+      const size_t r = run_lo.size() - 1;
+      run_lo[r] = std::min(run_lo[r], lo(i));
+      run_hi[r] = std::max(run_hi[r], hi(i));
+      work.run_of[i] = static_cast<uint32_t>(r);
+    }
+    // The walk began inside a run when the last run goes the first's way.
+    const size_t runs = run_lo.size();
+    if (runs > 1 && run_dir[runs - 1] == run_dir[0]) {
+      run_lo[0] = std::min(run_lo[0], run_lo[runs - 1]);
+      run_hi[0] = std::max(run_hi[0], run_hi[runs - 1]);
+      run_lo[runs - 1] = run_lo[0];
+      run_hi[runs - 1] = run_hi[0];
+    }
+    for (size_t i = begin; i < end; ++i) {
+      work.chain_lo[i] = run_lo[work.run_of[i]];
+      work.chain_hi[i] = run_hi[work.run_of[i]];
+    }
+    begin = end;
+  }
+}
+
+bool ReachesNeighbours(const MonoWork& work, uint32_t line, int32_t centre) {
+  return work.chain_lo[line] <= centre - kSub && work.chain_hi[line] >= centre + kSub;
+}
+
+// Which of the pixels k and k + 1 around a drop-out to set: the lower one,
+// or for the smart rule the one nearer the middle of the missed span.
+int32_t DropoutPixel(const Span& s, DropoutRule rule) {
+  const int32_t k = s.last;
+  if (rule.kind == DropoutKind::kSmart) {
+    const int64_t twice_mid2 = int64_t{s.from_key} + s.to_key;  // about 4 * midpoint
+    const int64_t centre = int64_t{k} * kSub + kHalf;
+    if (twice_mid2 > 4 * centre + 2 * kSub) return k + 1;
+  }
+  return k;
+}
+
+}  // namespace
+
+DropoutRule DropoutFromOutline(bool second_pass, uint8_t mode) {
+  DropoutRule rule;
+  if (!second_pass) return rule;
+  switch (mode & 3) {
+    case 1: rule.kind = DropoutKind::kSimple; break;
+    case 2: rule.kind = DropoutKind::kSmart; break;
+    default: return rule;
+  }
+  rule.stubs = (mode & 4) == 0;
+  return rule;
+}
+
+void FillBits(uint8_t* row, int64_t c0, int64_t c1) {
+  const int64_t b0 = c0 >> 3, b1 = c1 >> 3;
+  const auto m0 = static_cast<uint8_t>(0xFFu >> (c0 & 7));
+  const auto m1 = static_cast<uint8_t>(0xFFu << (7 - (c1 & 7)));
+  if (b0 == b1) {
+    row[b0] = static_cast<uint8_t>(row[b0] | (m0 & m1));
+    return;
+  }
+  row[b0] = static_cast<uint8_t>(row[b0] | m0);
+  if (b1 > b0 + 1) std::memset(row + b0 + 1, 0xFF, static_cast<size_t>(b1 - b0 - 1));
+  row[b1] = static_cast<uint8_t>(row[b1] | m1);
+}
+
+bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool columns, size_t limit,
+                    Crossings& out) {
+  const size_t n = static_cast<size_t>(scan_lines);
+  out.starts.assign(n + 1, 0);
+  // Count each line's scan lines with a difference array, then lay the
+  // crossings out scan line by scan line.
+  for (const Line& l : lines) {
+    const int32_t a = columns ? l.x0 : l.y0;
+    const int32_t b = columns ? l.x1 : l.y1;
+    const int32_t lo = std::min(a, b), hi = std::max(a, b);
+    const int32_t first = (lo + kHalf - 1) >> kSubBits;
+    const int32_t end = std::min((hi + kHalf - 1) >> kSubBits, scan_lines);
+    if (first >= end) continue;
+    out.starts[first] += 1;
+    out.starts[end] -= 1;  // wraps; the running sum below undoes it
+  }
+  uint32_t running = 0;
+  uint64_t total = 0;
+  for (size_t s = 0; s < n; ++s) {
+    running += out.starts[s];
+    out.starts[s] = static_cast<uint32_t>(total);
+    total += running;
+    if (total > limit) return false;
+  }
+  out.starts[n] = static_cast<uint32_t>(total);
+  out.items.resize(total);
+  out.cursor.assign(out.starts.begin(), out.starts.end());
+  uint32_t* cursor = out.cursor.data();
+  uint64_t* items = out.items.data();
+
+  for (size_t index = 0; index < lines.size(); ++index) {
+    const Line& l = lines[index];
+    // Along the scan direction's normal: (u, v) = (y, x) for rows.
+    int32_t u0 = columns ? l.x0 : l.y0, u1 = columns ? l.x1 : l.y1;
+    int32_t v0 = columns ? l.y0 : l.x0, v1 = columns ? l.y1 : l.x1;
+    if (u0 == u1) continue;
+    const uint64_t rising = u1 > u0 ? 1 : 0;
+    if (u0 > u1) {
+      std::swap(u0, u1);
+      std::swap(v0, v1);
+    }
+    const int32_t first = (u0 + kHalf - 1) >> kSubBits;
+    const int32_t end = std::min((u1 + kHalf - 1) >> kSubBits, scan_lines);
+    if (first >= end) continue;
+    const int64_t du = u1 - u0;
+    const int64_t dv = v1 - v0;
+    int64_t rem;
+    int32_t v = v0 + FloorDiv32((int64_t{first} * kSub + kHalf - u0) * dv, du, &rem);
+    int64_t step_rem;
+    const int32_t step = FloorDiv32(dv * kSub, du, &step_rem);
+    const uint64_t low = (rising << 32) | index;
+    for (int32_t s = first; s < end; ++s) {
+      const uint64_t key2 = uint64_t(static_cast<uint32_t>(v)) * 2 + (rem != 0 ? 1 : 0);
+      items[cursor[s]++] = (key2 << 33) | low;
+      v += step;
+      rem += step_rem;
+      if (rem >= du) {
+        rem -= du;
+        ++v;
+      }
+    }
+  }
+  return true;
+}
+
+TT_Error RenderMonoTile(const std::vector<Line>& lines, const ContourEnds& ends, const MonoTile& tile,
+                        DropoutRule rule, MonoWork& work, const TargetRows& target) {
+  constexpr size_t kCrossingLimit = size_t{1} << 24;
+  const bool dropout = rule.kind != DropoutKind::kNone;
+  if (!BuildCrossings(lines, tile.height, false, kCrossingLimit, work.crossings))
+    return TT_Err_Raster_Overflow;
+  const Crossings& rows = work.crossings;
+
+  if (!dropout) {
+    // Straight into the target: spans, then the pixels whose centres lie
+    // exactly on a horizontal line or a vertex, which no crossing reports.
+    auto set_run = [&](int64_t y, int64_t c0, int64_t c1) {
+      c0 = std::max<int64_t>(c0, tile.vis_x0);
+      c1 = std::min<int64_t>(c1, tile.vis_x1 - 1);
+      if (y < tile.vis_y0 || y >= tile.vis_y1 || c0 > c1) return;
+      FillBits(target.Row(tile.origin_y + y), tile.origin_x + c0, tile.origin_x + c1);
+    };
+    for (int32_t y = tile.vis_y0; y < tile.vis_y1; ++y) {
+      uint64_t* first = work.crossings.items.data() + rows.starts[y];
+      uint64_t* last = work.crossings.items.data() + rows.starts[y + 1];
+      if (first == last) continue;
+      SortScanLine(first, last);
+      ForEachSpan(first, last, [&](const Span& s) {
+        if (s.first <= s.last) set_run(y, s.first, s.last);
+      });
+    }
+    for (const Line& l : lines) {
+      if ((l.y0 & (kSub - 1)) != kHalf) continue;
+      if ((l.x0 & (kSub - 1)) == kHalf) set_run(l.y0 >> kSubBits, l.x0 >> kSubBits, l.x0 >> kSubBits);
+      if (l.y1 == l.y0) {
+        const int32_t lo = std::min(l.x0, l.x1), hi = std::max(l.x0, l.x1);
+        set_run(l.y0 >> kSubBits, (lo + kHalf - 1) >> kSubBits, (hi - kHalf) >> kSubBits);
+      }
+    }
+    return TT_Err_Ok;
+  }
+
+  // Drop-out control asks whether the glyph has set a pixel, so the tile is
+  // drawn into a picture of its own first and merged into the target last.
+  Scratch scratch(work.scratch, tile.width, tile.height);
+  for (const Line& l : lines) {
+    if ((l.y0 & (kSub - 1)) != kHalf) continue;
+    if ((l.x0 & (kSub - 1)) == kHalf) scratch.Set(l.x0 >> kSubBits, l.y0 >> kSubBits);
+    if (l.y1 == l.y0) {
+      const int32_t lo = std::min(l.x0, l.x1), hi = std::max(l.x0, l.x1);
+      scratch.SetRun(l.y0 >> kSubBits, (lo + kHalf - 1) >> kSubBits, (hi - kHalf) >> kSubBits);
+    }
+  }
+  if (!rule.stubs) ComputeChains(lines, ends, false, work);
+  std::vector<Span> dropouts;
+  for (int32_t y = 0; y < tile.height; ++y) {
+    uint64_t* first = work.crossings.items.data() + rows.starts[y];
+    uint64_t* last = work.crossings.items.data() + rows.starts[y + 1];
+    if (first == last) continue;
+    SortScanLine(first, last);
+    dropouts.clear();
+    ForEachSpan(first, last, [&](const Span& s) {
+      if (s.first <= s.last) {
+        scratch.SetRun(y, s.first, s.last);
+      } else {
+        dropouts.push_back(s);
+      }
+    });
+    const int32_t centre = y * kSub + kHalf;
+    for (const Span& s : dropouts) {
+      if (scratch.Get(s.last, y) || scratch.Get(s.last + 1, y)) continue;
+      if (!rule.stubs && !(ReachesNeighbours(work, s.from_line, centre) &&
+                           ReachesNeighbours(work, s.to_line, centre)))
+        continue;
+      scratch.Set(DropoutPixel(s, rule), y);
+    }
+  }
+
+  // Vertical scan lines find the drop-outs of thin horizontal features.
+  if (!BuildCrossings(lines, tile.width, true, kCrossingLimit, work.crossings))
+    return TT_Err_Raster_Overflow;
+  if (!rule.stubs) ComputeChains(lines, ends, true, work);
+  for (int32_t x = tile.vis_x0; x < tile.vis_x1; ++x) {
+    uint64_t* first = work.crossings.items.data() + work.crossings.starts[x];
+    uint64_t* last = work.crossings.items.data() + work.crossings.starts[x + 1];
+    if (first == last) continue;
+    SortScanLine(first, last);
+    const int32_t centre = x * kSub + kHalf;
+    ForEachSpan(first, last, [&](const Span& s) {
+      if (s.first <= s.last) return;
+      if (scratch.Get(x, s.last) || scratch.Get(x, s.last + 1)) return;
+      if (!rule.stubs &&
+          !(ReachesNeighbours(work, s.from_line, centre) && ReachesNeighbours(work, s.to_line, centre)))
+        return;
+      scratch.Set(x, DropoutPixel(s, rule));
+    });
+  }
+
+  for (int32_t y = tile.vis_y0; y < tile.vis_y1; ++y) {
+    uint8_t* row = nullptr;
+    int64_t x = tile.vis_x0;
+    while (true) {
+      const int64_t on = scratch.Next(y, x, tile.vis_x1, true);
+      if (on >= tile.vis_x1) break;
+      const int64_t off = scratch.Next(y, on, tile.vis_x1, false);
+      if (row == nullptr) row = target.Row(tile.origin_y + y);
+      FillBits(row, tile.origin_x + on, tile.origin_x + off - 1);
+      x = off;
+    }
+  }
+  return TT_Err_Ok;
+}
+
+}  // namespace glyphcore::raster

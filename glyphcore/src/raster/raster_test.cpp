@@ -1,0 +1,604 @@
+// Scan converter tests: hand-made outlines, pictures as text rows (top row
+// first), "." and "#" for bitmaps, "0"-"4" for gray levels.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "raster/geometry.h"
+#include "raster/gray.h"
+#include "raster/mono.h"
+#include "raster/raster.h"
+
+namespace glyphcore::raster {
+namespace {
+
+TT_F26Dot6 F(double pixels) { return static_cast<TT_F26Dot6>(std::lround(pixels * 64)); }
+
+struct Pt {
+  double x, y;
+  bool on = true;
+};
+
+// An outline made of contours given in pixels.
+class Shape {
+ public:
+  Shape& Contour(std::initializer_list<Pt> pts) {
+    for (const Pt& p : pts) {
+      points_.push_back({F(p.x), F(p.y)});
+      flags_.push_back(p.on ? 1 : 0);
+    }
+    ends_.push_back(static_cast<uint16_t>(points_.size() - 1));
+    return *this;
+  }
+  // Clockwise (TrueType's outer contours) unless `hole`.
+  Shape& Rect(double x0, double y0, double x1, double y1, bool hole = false) {
+    if (hole) return Contour({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    return Contour({{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}});
+  }
+  Shape& Raw(std::initializer_list<TT_Vector> pts) {
+    for (const TT_Vector& p : pts) {
+      points_.push_back(p);
+      flags_.push_back(1);
+    }
+    ends_.push_back(static_cast<uint16_t>(points_.size() - 1));
+    return *this;
+  }
+  Shape& Dropout(uint8_t mode, bool second_pass = true) {
+    mode_ = mode;
+    second_pass_ = second_pass;
+    return *this;
+  }
+  TT_Outline Outline() {
+    TT_Outline o{};
+    o.n_contours = static_cast<int16_t>(ends_.size());
+    o.n_points = static_cast<uint16_t>(points_.size());
+    o.points = points_.data();
+    o.flags = flags_.data();
+    o.contours = ends_.data();
+    o.second_pass = second_pass_;
+    o.dropout_mode = mode_;
+    return o;
+  }
+
+ private:
+  std::vector<TT_Vector> points_;
+  std::vector<uint8_t> flags_;
+  std::vector<uint16_t> ends_;
+  uint8_t mode_ = 0;
+  bool second_pass_ = false;
+};
+
+std::string Picture(std::initializer_list<const char*> rows) {
+  std::string s;
+  for (const char* r : rows) s += std::string(r) + "\n";
+  return s;
+}
+
+// A raster with guard bytes after its `size`, so that writes past the end
+// show up.
+struct Raster {
+  Raster(int w, int h, int bytes_per_pixel_or_0_for_bits, int direction = 1, uint8_t fill = 0) {
+    mono = bytes_per_pixel_or_0_for_bits == 0;
+    t.width = w;
+    t.rows = h;
+    t.pitch = mono ? (w + 7) / 8 : w;
+    t.direction = direction;
+    t.size = t.pitch * h;
+    storage.assign(static_cast<size_t>(t.size) + kGuard, fill);
+    std::memset(storage.data() + t.size, 0xA5, kGuard);
+    t.bits = storage.data();
+  }
+  bool GuardIntact() const {
+    for (size_t i = 0; i < kGuard; ++i)
+      if (storage[static_cast<size_t>(t.size) + i] != 0xA5) return false;
+    return true;
+  }
+  uint8_t* Line(int y) { return storage.data() + static_cast<size_t>(t.direction == 1 ? y : t.rows - 1 - y) * t.pitch; }
+  // Top row first.
+  std::string Text() {
+    std::string s;
+    for (int y = t.rows - 1; y >= 0; --y) {
+      for (int x = 0; x < t.width; ++x) {
+        if (mono) {
+          s += ((Line(y)[x / 8] >> (7 - x % 8)) & 1) ? '#' : '.';
+        } else {
+          s += static_cast<char>(Line(y)[x]);
+        }
+      }
+      s += "\n";
+    }
+    return s;
+  }
+  static constexpr size_t kGuard = 16;
+  bool mono;
+  RasterTarget t{};
+  std::vector<uint8_t> storage;
+};
+
+const uint8_t kDigits[5] = {'0', '1', '2', '3', '4'};
+
+std::string RenderMono(Shape& shape, int w, int h, int direction = 1, TT_F26Dot6 dx = 0, TT_F26Dot6 dy = 0) {
+  Raster r(w, h, 0, direction);
+  Rasterizer rz;
+  TT_Outline o = shape.Outline();
+  EXPECT_EQ(rz.RenderMono(o, dx, dy, r.t), TT_Err_Ok);
+  EXPECT_TRUE(r.GuardIntact());
+  return r.Text();
+}
+
+std::string RenderGray(Shape& shape, int w, int h, int direction = 1, TT_F26Dot6 dx = 0, TT_F26Dot6 dy = 0,
+                       uint8_t fill = '0') {
+  Raster r(w, h, 1, direction, fill);
+  Rasterizer rz;
+  TT_Outline o = shape.Outline();
+  EXPECT_EQ(rz.RenderGray(o, dx, dy, r.t, kDigits), TT_Err_Ok);
+  EXPECT_TRUE(r.GuardIntact());
+  return r.Text();
+}
+
+// ---------------------------------------------------------------------------
+// The centre rule.
+
+struct CentreCase {
+  const char* name;
+  Shape shape;
+  std::string picture;
+};
+
+TEST(MonoCentreRule, SetsPixelsWhoseCentresLieInsideOrOnTheOutline) {
+  std::vector<CentreCase> cases;
+  cases.push_back({"pixel-aligned square", Shape().Rect(1, 1, 3, 3), Picture({"....", ".##.", ".##.", "...."})});
+  // Edges through pixel centres count as inside: three pixels, not two.
+  cases.push_back({"square on centres", Shape().Rect(0.5, 0.5, 2.5, 2.5), Picture({"....", "###.", "###.", "###."})});
+  cases.push_back({"square around one centre", Shape().Rect(0.6, 0.6, 2.4, 2.4),
+                   Picture({"....", "....", ".#..", "...."})});
+  cases.push_back({"counter-clockwise square", Shape().Rect(0.5, 0.5, 2.5, 2.5, true),
+                   Picture({"....", "###.", "###.", "###."})});
+  // The diagonal runs through the centres of the pixels it passes.
+  cases.push_back({"triangle", Shape().Contour({{0, 0}, {4, 4}, {4, 0}}), Picture({"...#", "..##", ".###", "####"})});
+  // Every vertex sits on a pixel centre.
+  cases.push_back({"diamond", Shape().Contour({{2.5, 0.5}, {0.5, 2.5}, {2.5, 4.5}, {4.5, 2.5}}),
+                   Picture({"..#..", ".###.", "#####", ".###.", "..#.."})});
+  cases.push_back({"shape beside no centre", Shape().Rect(0.6, 0.6, 1.4, 1.4), Picture({"...", "...", "..."})});
+  for (CentreCase& c : cases) {
+    const int w = static_cast<int>(c.picture.find('\n'));
+    const int h = static_cast<int>(c.picture.size()) / (w + 1);
+    EXPECT_EQ(RenderMono(c.shape, w, h), c.picture) << c.name;
+  }
+}
+
+TEST(MonoCentreRule, ShiftMovesTheOutline) {
+  Shape s;
+  s.Rect(0, 0, 1, 2);
+  EXPECT_EQ(RenderMono(s, 4, 3, 1, F(2), F(1)), Picture({"..#.", "..#.", "...."}));
+  EXPECT_EQ(RenderMono(s, 4, 3, 1, F(-0.5), F(0)), Picture({"....", "#...", "#..."}));
+}
+
+TEST(MonoCentreRule, BothLineOrdersShowTheSamePicture) {
+  Shape s;
+  s.Contour({{1, 1}, {1, 4}, {2, 4}, {2, 2}, {4, 2}, {4, 1}});
+  const std::string expected = Picture({".....", ".#...", ".#...", ".###.", "....."});
+  EXPECT_EQ(RenderMono(s, 5, 5, 1), expected);
+  EXPECT_EQ(RenderMono(s, 5, 5, 0), expected);
+  EXPECT_EQ(RenderMono(s, 5, 5, -1), expected);
+
+  // Bottom-up: the first stored line is the bottom one.
+  Raster up(8, 3, 0, 1);
+  Raster down(8, 3, 0, 0);
+  Shape bar;
+  bar.Rect(0, 0, 8, 1);
+  Rasterizer rz;
+  TT_Outline o = bar.Outline();
+  ASSERT_EQ(rz.RenderMono(o, 0, 0, up.t), TT_Err_Ok);
+  ASSERT_EQ(rz.RenderMono(o, 0, 0, down.t), TT_Err_Ok);
+  EXPECT_EQ(up.storage[0], 0xFF);
+  EXPECT_EQ(up.storage[2], 0x00);
+  EXPECT_EQ(down.storage[0], 0x00);
+  EXPECT_EQ(down.storage[2], 0xFF);
+}
+
+TEST(MonoCentreRule, OnlySetsPixels) {
+  Raster r(8, 2, 0, 1);
+  r.storage[0] = 0x81;  // bottom row: first and last pixel already set
+  r.storage[1] = 0x0F;
+  Shape s;
+  s.Rect(2, 0, 4, 1);
+  Rasterizer rz;
+  TT_Outline o = s.Outline();
+  ASSERT_EQ(rz.RenderMono(o, 0, 0, r.t), TT_Err_Ok);
+  EXPECT_EQ(r.Text(), Picture({"....####", "#.##...#"}));
+}
+
+TEST(MonoCentreRule, NonZeroWinding) {
+  Shape overlap;  // two clockwise squares overlapping: their union
+  overlap.Rect(0, 0, 3, 3).Rect(2, 2, 5, 5);
+  EXPECT_EQ(RenderMono(overlap, 5, 5), Picture({"..###", "..###", "#####", "###..", "###.."}));
+  Shape hole;  // a counter-wound inner contour cuts a hole
+  hole.Rect(0, 0, 5, 5).Rect(1, 1, 4, 4, true);
+  EXPECT_EQ(RenderMono(hole, 5, 5), Picture({"#####", "#...#", "#...#", "#...#", "#####"}));
+  Shape same;  // wound the same way, the inner contour adds to the outer
+  same.Rect(0, 0, 5, 5).Rect(1, 1, 4, 4);
+  EXPECT_EQ(RenderMono(same, 5, 5), Picture({"#####", "#####", "#####", "#####", "#####"}));
+}
+
+struct ClipCase {
+  const char* name;
+  double x0, y0, x1, y1;
+  std::string picture;
+};
+
+TEST(MonoClipping, CutsAtEveryEdgeAndWritesNothingOutside) {
+  const std::vector<ClipCase> cases = {
+      {"left", -3, 1, 2, 2, Picture({".....", ".....", "##...", "....."})},
+      {"right", 3, 1, 9, 2, Picture({".....", ".....", "...##", "....."})},
+      {"bottom", 1, -5, 2, 2, Picture({".....", ".....", ".#...", ".#..."})},
+      {"top", 1, 2, 2, 9, Picture({".#...", ".#...", ".....", "....."})},
+      {"all round", -9, -9, 9, 9, Picture({"#####", "#####", "#####", "#####"})},
+      {"wholly left", -9, 0, -1, 4, Picture({".....", ".....", ".....", "....."})},
+      {"wholly above", 0, 5, 5, 9, Picture({".....", ".....", ".....", "....."})},
+  };
+  for (const ClipCase& c : cases) {
+    for (int direction : {1, 0}) {
+      Shape s;
+      s.Rect(c.x0, c.y0, c.x1, c.y1);
+      EXPECT_EQ(RenderMono(s, 5, 4, direction), c.picture) << c.name << " direction " << direction;
+      // The three spare bits of each line stay clear.
+      Raster r(5, 4, 0, direction);
+      Rasterizer rz;
+      TT_Outline o = s.Outline();
+      ASSERT_EQ(rz.RenderMono(o, 0, 0, r.t), TT_Err_Ok);
+      for (uint8_t b : std::vector<uint8_t>(r.storage.begin(), r.storage.begin() + r.t.size))
+        EXPECT_EQ(b & 0x07, 0) << c.name;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Drop-out control.
+
+struct DropoutCase {
+  const char* name;
+  uint8_t mode;
+  bool second_pass;
+  std::string picture;
+};
+
+TEST(MonoDropout, ThinStemBetweenPixelCentres) {
+  // A stem 0.3 pixel wide between the centres of columns 1 and 2, ending
+  // between scan lines at both ends.
+  const std::vector<DropoutCase> cases = {
+      {"no second pass", 1, false, Picture({"......", "......", "......", "......", "......", "......"})},
+      {"mode 0", 0, true, Picture({"......", "......", "......", "......", "......", "......"})},
+      {"simple", 1, true, Picture({"......", "......", ".#....", ".#....", ".#....", "......"})},
+      {"smart", 2, true, Picture({"......", "......", "..#...", "..#...", "..#...", "......"})},
+      {"simple, no stubs", 5, true, Picture({"......", "......", "......", ".#....", "......", "......"})},
+      {"smart, no stubs", 6, true, Picture({"......", "......", "......", "..#...", "......", "......"})},
+      {"reserved mode 3", 3, true, Picture({"......", "......", "......", "......", "......", "......"})},
+      {"high bits ignored", 0x81, true, Picture({"......", "......", ".#....", ".#....", ".#....", "......"})},
+  };
+  for (const DropoutCase& c : cases) {
+    Shape s;
+    s.Rect(2.1, 0.7, 2.4, 4.3).Dropout(c.mode, c.second_pass);
+    EXPECT_EQ(RenderMono(s, 6, 6), c.picture) << c.name;
+    EXPECT_EQ(RenderMono(s, 6, 6, 0), c.picture) << c.name << ", top-down";
+  }
+}
+
+TEST(MonoDropout, ThinBarBetweenRowCentresUsesVerticalScanLines) {
+  const std::vector<DropoutCase> cases = {
+      {"mode 0", 0, true, Picture({"......", "......", "......", "......", "......"})},
+      {"simple", 1, true, Picture({"......", "......", "......", ".###..", "......"})},
+      {"smart", 2, true, Picture({"......", "......", ".###..", "......", "......"})},
+      {"simple, no stubs", 5, true, Picture({"......", "......", "......", "..#...", "......"})},
+      {"smart, no stubs", 6, true, Picture({"......", "......", "..#...", "......", "......"})},
+  };
+  for (const DropoutCase& c : cases) {
+    Shape s;
+    s.Rect(0.7, 2.1, 4.3, 2.4).Dropout(c.mode, c.second_pass);
+    EXPECT_EQ(RenderMono(s, 6, 5), c.picture) << c.name;
+  }
+}
+
+TEST(MonoDropout, NoFillWhereANeighbourIsAlreadySet) {
+  // The square sets pixel (1, 2); on that row the smart rule would set
+  // (2, 2), but one of the two pixels is already on.
+  Shape s;
+  s.Rect(2.1, 0.7, 2.4, 4.3).Rect(1.0, 2.0, 2.0, 3.0).Dropout(2);
+  EXPECT_EQ(RenderMono(s, 6, 6), Picture({"......", "......", "..#...", ".#....", "..#...", "......"}));
+}
+
+TEST(MonoDropout, ClipsDropoutPixelsToTheTarget) {
+  // A stem right of the last column's centre: the simple rule sets the
+  // last column; smart picks the column beyond the target.
+  Shape s;
+  s.Rect(4.1, 0.7, 4.4, 2.3).Dropout(1);
+  EXPECT_EQ(RenderMono(s, 4, 3), Picture({"....", "...#", "...."}));
+  Shape smart;
+  smart.Rect(4.1, 0.7, 4.4, 2.3).Dropout(2);
+  EXPECT_EQ(RenderMono(smart, 4, 3), Picture({"....", "....", "...."}));
+}
+
+// ---------------------------------------------------------------------------
+// Curves.
+
+TEST(MonoCurves, ContourMayStartOnAControlPoint) {
+  // A circle of radius 4 made of four control points only (implied on-curve
+  // midpoints), and the same contour starting elsewhere or at an on point.
+  Shape off;
+  off.Contour({{1, 1, false}, {1, 9, false}, {9, 9, false}, {9, 1, false}});
+  Shape rotated;
+  rotated.Contour({{9, 9, false}, {9, 1, false}, {1, 1, false}, {1, 9, false}});
+  Shape explicit_on;
+  explicit_on.Contour({{1, 5}, {1, 9, false}, {5, 9}, {9, 9, false}, {9, 5}, {9, 1, false}, {5, 1}, {1, 1, false}});
+  Shape last_on;
+  last_on.Contour({{1, 9, false}, {5, 9}, {9, 9, false}, {9, 5}, {9, 1, false}, {5, 1}, {1, 1, false}, {1, 5}});
+  const std::string picture = RenderMono(off, 10, 10);
+  EXPECT_EQ(picture, Picture({"..........", "...####...", "..######..", ".########.", ".########.",
+                              ".########.", ".########.", "..######..", "...####...", ".........."}));
+  EXPECT_EQ(RenderMono(rotated, 10, 10), picture);
+  EXPECT_EQ(RenderMono(explicit_on, 10, 10), picture);
+  EXPECT_EQ(RenderMono(last_on, 10, 10), picture);
+}
+
+TEST(Flatten, PiecesFollowTheCurveWithinTolerance) {
+  // One quadratic from (0, 0) over (100, 200) to (200, 0) pixels.
+  Shape s;
+  s.Contour({{0, 0}, {100, 200, false}, {200, 0}});
+  TT_Outline o = s.Outline();
+  std::vector<Segment64> segments;
+  ContourEnds ends;
+  const int32_t tolerance = kSub / 16;
+  ASSERT_TRUE(FlattenOutline(o, 0, 0, PixelBox{0, 0, 1000, 1000}, tolerance, 1 << 20, segments, ends));
+  ASSERT_EQ(ends.size(), 1u);
+  ASSERT_GT(segments.size(), 20u);
+  // The curve's pieces join up and end where it ends; the last piece is the
+  // closing line back to the start.
+  for (size_t i = 1; i < segments.size(); ++i) {
+    EXPECT_EQ(segments[i].a.x, segments[i - 1].b.x);
+    EXPECT_EQ(segments[i].a.y, segments[i - 1].b.y);
+  }
+  EXPECT_EQ(segments.back().b.x, 0);
+  EXPECT_EQ(segments.back().b.y, 0);
+  // Every piece's middle lies within the tolerance of the curve: y = x (2 -
+  // x / 100) for the curve x(t) = 200 t, y(t) = 400 t (1 - t), in pixels.
+  for (size_t i = 0; i + 1 < segments.size(); ++i) {
+    const double mx = static_cast<double>(segments[i].a.x + segments[i].b.x) / 2.0 / kSub;
+    const double my = static_cast<double>(segments[i].a.y + segments[i].b.y) / 2.0 / kSub;
+    const double t = mx / 200;
+    const double cy = 400 * t * (1 - t);
+    EXPECT_LE(std::abs(cy - my), 3.0 * tolerance / kSub) << i;  // vertical, not normal, distance
+  }
+}
+
+TEST(Flatten, CurvesOutsideTheBoxBecomeChords) {
+  Shape s;
+  s.Contour({{-100, 0}, {-50, 100, false}, {-100, 200}});
+  TT_Outline o = s.Outline();
+  std::vector<Segment64> segments;
+  ContourEnds ends;
+  ASSERT_TRUE(FlattenOutline(o, 0, 0, PixelBox{0, 0, 10, 10}, 16, 1 << 20, segments, ends));
+  EXPECT_EQ(segments.size(), 2u);  // the chord and the closing line
+}
+
+// ---------------------------------------------------------------------------
+// Gray levels.
+
+TEST(GrayLevels, FollowTheCoveredArea) {
+  struct Case {
+    double right;  // a one-pixel-high strip from x = 0 to `right`
+    char level;
+  };
+  const std::vector<Case> cases = {{0.1, '.'}, {0.125, '1'}, {0.25, '1'}, {0.36, '1'}, {0.375, '2'}, {0.5, '2'},
+                                   {0.61, '2'}, {0.625, '3'}, {0.75, '3'}, {0.86, '3'}, {0.875, '4'}, {1.0, '4'}};
+  for (const Case& c : cases) {
+    Shape s;
+    s.Rect(0, 0, c.right, 1);
+    EXPECT_EQ(RenderGray(s, 1, 1, 1, 0, 0, '.'), std::string(1, c.level) + "\n") << c.right;
+  }
+  EXPECT_EQ(Level(131072 / 2), 2);
+  EXPECT_EQ(Level(-131072), 4);
+  EXPECT_EQ(Level(3 * 131072), 4);  // winding 3 inside: still one pixel
+}
+
+TEST(GrayLevels, SquareAtHalfPixels) {
+  Shape s;
+  s.Rect(0.5, 0.5, 3.5, 2.5);
+  EXPECT_EQ(RenderGray(s, 5, 4), Picture({"00000", "12210", "24420", "12210"}));
+}
+
+TEST(GrayLevels, DiagonalHalvesPixels) {
+  Shape s;
+  s.Contour({{0, 0}, {3, 3}, {3, 0}});
+  EXPECT_EQ(RenderGray(s, 3, 3), Picture({"002", "024", "244"}));
+}
+
+TEST(GrayLevels, UntouchedPixelsKeepTheirValue) {
+  Shape s;
+  s.Rect(1, 0, 2.5, 1).Rect(3.95, 0, 4, 1);  // the second too thin to reach level 1
+  EXPECT_EQ(RenderGray(s, 5, 1, 1, 0, 0, 'x'), "x42xx\n");
+}
+
+TEST(GrayLevels, WindingAndLineOrder) {
+  Shape hole;
+  hole.Rect(0, 0, 4, 4).Rect(1, 1, 3, 3, true);
+  const std::string ring = Picture({"4444", "4004", "4004", "4444"});
+  EXPECT_EQ(RenderGray(hole, 4, 4, 1), ring);
+  EXPECT_EQ(RenderGray(hole, 4, 4, 0), ring);
+  Shape overlap;
+  overlap.Rect(0, 0, 2.5, 2).Rect(1.5, 0, 4, 2);
+  EXPECT_EQ(RenderGray(overlap, 4, 2), Picture({"4444", "4444"}));
+  Shape lshape;
+  lshape.Contour({{0, 0}, {0, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 0}});
+  EXPECT_EQ(RenderGray(lshape, 3, 3, 0), Picture({"400", "400", "444"}));
+}
+
+TEST(GrayLevels, ClipsAtEveryEdge) {
+  const std::vector<ClipCase> cases = {
+      {"left", -3, 1, 1.5, 2, Picture({"00000", "00000", "42000", "00000"})},
+      {"right", 3.5, 1, 9, 2, Picture({"00000", "00000", "00024", "00000"})},
+      {"bottom", 1, -5, 2, 1.5, Picture({"00000", "00000", "02000", "04000"})},
+      {"top", 1, 2.5, 2, 9, Picture({"04000", "02000", "00000", "00000"})},
+      {"all round", -9, -9, 9, 9, Picture({"44444", "44444", "44444", "44444"})},
+      {"wholly right", 5, 0, 9, 4, Picture({"00000", "00000", "00000", "00000"})},
+  };
+  for (const ClipCase& c : cases) {
+    for (int direction : {1, 0}) {
+      Shape s;
+      s.Rect(c.x0, c.y0, c.x1, c.y1);
+      EXPECT_EQ(RenderGray(s, 5, 4, direction), c.picture) << c.name << " direction " << direction;
+    }
+  }
+}
+
+TEST(Cells, CoverAndAreaOfALineAndTheSweep) {
+  // A line from (0.5, 0) up to (1.5, 1) pixel: half its height in each of
+  // two pixels of row 0.
+  std::vector<Line> lines = {{kHalf, 0, kSub + kHalf, kSub}};
+  GrayWork work;
+  BuildCells(lines, 4, 1, work);
+  EXPECT_EQ(work.touched[0], 0x3u);
+  EXPECT_EQ(work.grid[0].cover, uint32_t{kHalf});
+  EXPECT_EQ(work.grid[0].area, uint32_t{(kHalf + kSub) * kHalf});
+  EXPECT_EQ(work.grid[1].cover, uint32_t{kHalf});
+  EXPECT_EQ(work.grid[1].area, uint32_t{kHalf * kHalf});
+  // Right of the line: 1/8 of pixel 0, 7/8 of pixel 1 (its lower half and
+  // 3/4 of its upper half), all of the rest of the row. The sweep leaves the
+  // grid clean.
+  std::string levels(4, '0');
+  SweepCells(work, 4, 1, [&](int32_t, int32_t x0, int32_t x1, int level) {
+    for (int32_t x = x0; x <= x1; ++x) levels[static_cast<size_t>(x)] = static_cast<char>('0' + level);
+  });
+  EXPECT_EQ(levels, "1444");
+  for (const Cell& c : work.grid) EXPECT_EQ(c.cover | c.area, 0u);
+  EXPECT_EQ(work.touched[0], 0u);
+}
+
+// ---------------------------------------------------------------------------
+// Awkward input.
+
+TEST(Robustness, DegenerateOutlinesDrawLittleOrNothing) {
+  Shape empty;
+  EXPECT_EQ(RenderMono(empty, 4, 4), Picture({"....", "....", "....", "...."}));
+  EXPECT_EQ(RenderGray(empty, 4, 4), Picture({"0000", "0000", "0000", "0000"}));
+  Shape one;
+  one.Contour({{1.2, 1.2}});
+  EXPECT_EQ(RenderMono(one, 4, 4), Picture({"....", "....", "....", "...."}));
+  EXPECT_EQ(RenderGray(one, 4, 4), Picture({"0000", "0000", "0000", "0000"}));
+  Shape two;  // a line there and back: no area
+  two.Contour({{0.2, 0.2}, {3.7, 3.1}});
+  EXPECT_EQ(RenderMono(two, 4, 4), Picture({"....", "....", "....", "...."}));
+  EXPECT_EQ(RenderGray(two, 4, 4), Picture({"0000", "0000", "0000", "0000"}));
+  Shape flat;
+  flat.Contour({{0, 1}, {2, 1}, {4, 1}});
+  EXPECT_EQ(RenderGray(flat, 4, 4), Picture({"0000", "0000", "0000", "0000"}));
+  Shape lone;  // a lone off-curve point
+  lone.Contour({{1.5, 1.5, false}});
+  EXPECT_EQ(RenderMono(lone, 4, 4), Picture({"....", "....", "....", "...."}));
+}
+
+TEST(Robustness, HugeAndExtremeCoordinates) {
+  const TT_Pos big = 1 << 30;
+  Shape all;
+  all.Raw({{-big, -big}, {-big, big}, {big, big}, {big, -big}});
+  EXPECT_EQ(RenderMono(all, 3, 2), Picture({"###", "###"}));
+  EXPECT_EQ(RenderGray(all, 3, 2), Picture({"444", "444"}));
+  // Extreme points with extreme shifts: nothing visible, nothing broken.
+  Shape extreme;
+  extreme.Raw({{INT32_MIN, INT32_MIN}, {INT32_MAX, 5}, {3, INT32_MAX}, {INT32_MIN, 7}});
+  for (TT_F26Dot6 shift : {INT32_MIN, -1, 0, INT32_MAX}) {
+    Raster m(9, 7, 0);
+    Raster g(9, 7, 1);
+    Rasterizer rz;
+    TT_Outline o = extreme.Outline();
+    EXPECT_EQ(rz.RenderMono(o, shift, shift, m.t), TT_Err_Ok);
+    EXPECT_EQ(rz.RenderGray(o, shift, ~shift, g.t, kDigits), TT_Err_Ok);
+    EXPECT_TRUE(m.GuardIntact());
+    EXPECT_TRUE(g.GuardIntact());
+  }
+  // A sliver from far away, between y = x and y = x + 0.5 inside the
+  // target: 3/8 of each diagonal pixel, 1/8 of the one above; the diagonal
+  // runs through the pixel centres.
+  Shape sliver;
+  sliver.Raw({{-big, -big}, {big, big + 64}, {big, big}});
+  EXPECT_EQ(RenderGray(sliver, 4, 4), Picture({"0012", "0120", "1200", "2000"}));
+  EXPECT_EQ(RenderMono(sliver, 4, 4), Picture({"...#", "..#.", ".#..", "#..."}));
+}
+
+TEST(Robustness, LargeTargetIsTiled) {
+  // Wider than one tile: a square straddling the tile edge.
+  Raster r(5000, 3, 1, 1, '0');
+  Shape s;
+  s.Rect(4094.5, 0, 4097.5, 2);
+  Rasterizer rz;
+  TT_Outline o = s.Outline();
+  ASSERT_EQ(rz.RenderGray(o, 0, 0, r.t, kDigits), TT_Err_Ok);
+  std::string row0(reinterpret_cast<char*>(r.Line(0)) + 4093, 6);
+  EXPECT_EQ(row0, "024420");
+  Raster m(5000, 3, 0, 1);
+  Shape d;
+  d.Rect(4094.5, 0, 4097.5, 2).Dropout(1);
+  ASSERT_EQ(rz.RenderMono(d.Outline(), 0, 0, m.t), TT_Err_Ok);
+  EXPECT_EQ(m.Line(0)[4094 / 8], 0x03);  // 4094 and 4095
+  EXPECT_EQ(m.Line(0)[4096 / 8], 0xC0);  // 4096 and 4097
+}
+
+TEST(Robustness, InconsistentRecordsAreRefused) {
+  Rasterizer rz;
+  Raster r(4, 4, 0);
+  Shape s;
+  s.Rect(0, 0, 2, 2);
+  TT_Outline o = s.Outline();
+
+  TT_Outline bad = o;
+  bad.contours = nullptr;
+  EXPECT_EQ(rz.RenderMono(bad, 0, 0, r.t), TT_Err_Invalid_Outline);
+  bad = o;
+  bad.points = nullptr;
+  EXPECT_EQ(rz.RenderMono(bad, 0, 0, r.t), TT_Err_Invalid_Outline);
+  bad = o;
+  bad.n_points = 3;  // the contour end 3 lies past the points
+  EXPECT_EQ(rz.RenderMono(bad, 0, 0, r.t), TT_Err_Invalid_Outline);
+  bad = o;
+  bad.n_contours = -1;
+  Raster g(4, 4, 1);
+  EXPECT_EQ(rz.RenderGray(bad, 0, 0, g.t, kDigits), TT_Err_Invalid_Outline);
+  uint16_t falling[2] = {3, 1};
+  TT_Vector pts[4] = {};
+  uint8_t flags[4] = {1, 1, 1, 1};
+  TT_Outline two{};
+  two.n_contours = 2;
+  two.n_points = 4;
+  two.points = pts;
+  two.flags = flags;
+  two.contours = falling;
+  EXPECT_EQ(rz.RenderMono(two, 0, 0, r.t), TT_Err_Invalid_Outline);
+
+  RasterTarget t = r.t;
+  t.pitch = 0;  // less than a line needs
+  EXPECT_EQ(rz.RenderMono(o, 0, 0, t), TT_Err_Invalid_Target);
+  t = r.t;
+  t.size = 3;  // less than rows * pitch
+  EXPECT_EQ(rz.RenderMono(o, 0, 0, t), TT_Err_Invalid_Target);
+  t = r.t;
+  t.bits = nullptr;
+  EXPECT_EQ(rz.RenderMono(o, 0, 0, t), TT_Err_Invalid_Target);
+  t = r.t;
+  t.rows = -1;
+  EXPECT_EQ(rz.RenderMono(o, 0, 0, t), TT_Err_Invalid_Target);
+  t = r.t;
+  t.pitch = 1;  // enough for 4 pixels a line in bits, not in bytes
+  t.width = 4;
+  EXPECT_EQ(rz.RenderGray(o, 0, 0, t, kDigits), TT_Err_Invalid_Target);
+  EXPECT_EQ(rz.RenderGray(o, 0, 0, g.t, nullptr), TT_Err_Invalid_Argument);
+  t = r.t;
+  t.rows = 0;  // nothing to draw into
+  EXPECT_EQ(rz.RenderMono(o, 0, 0, t), TT_Err_Ok);
+  EXPECT_TRUE(r.GuardIntact());
+}
+
+}  // namespace
+}  // namespace glyphcore::raster
