@@ -201,13 +201,14 @@ APIRET16 VioGetPhysBuf(VIOPHYSBUF* buffer, uint16_t reserved) {
 
 void ScreenChanged() {
   if (!Shown) return;
-  Shown->Pump();
   // Programs that redraw without waiting for keys may present thousands of
-  // pictures a second; the device only needs 60 of them.
+  // pictures a second; the device only needs 60 of them, and between those
+  // this costs one reading of the clock.
   constexpr auto Interval = std::chrono::microseconds(1000000 / 60);
   const auto now = std::chrono::steady_clock::now();
   if (now - LastShown >= Interval) {
     LastShown = now;
+    Shown->Pump();
     Shown->Show();
   }
 }
