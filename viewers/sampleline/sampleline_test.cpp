@@ -111,6 +111,9 @@ TEST(SamplelineStartUp, FatalMessagesEndWithStatusOne) {
   };
   const std::vector<Case> cases = {
       {{"12", kData + "/nosuchfont"}, "Could not find/open " + kData + "/nosuchfont.ttc.\n"},
+      // Not a font: tried under its own name only; code 3, unknown format.
+      {{"12", kData + "/make_fixtures.py"},
+       "Error while opening " + kData + "/make_fixtures.py, error code = 0x3.\n"},
       {{"12", kData + "/maconly.ttf"}, kNoUnicodeMap},
       {{"-g", "12", kData + "/maconly.ttf"}, kNoUnicodeMap},
   };
