@@ -10,6 +10,7 @@
 // gives a message on standard error and status 1.
 #include <glyphcore/glyphcore.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -48,12 +49,19 @@ struct Options {
   std::exit(1);
 }
 
-// A whole number in [lo, hi], decimal or with a 0x prefix hexadecimal.
+// A whole number in [lo, hi], decimal or with a 0x prefix hexadecimal. A
+// leading 0 does not make it octal ("010" is ten), and no blanks or signs.
 bool ParseNumber(const char* text, long lo, long hi, long* out) {
-  if (text == nullptr || *text == '\0') return false;
+  if (text == nullptr) return false;
+  int base = 10;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text += 2;
+  }
+  if (!std::isxdigit(static_cast<unsigned char>(*text))) return false;
   errno = 0;
   char* end = nullptr;
-  long v = std::strtol(text, &end, 0);
+  long v = std::strtol(text, &end, base);
   if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
   *out = v;
   return true;
