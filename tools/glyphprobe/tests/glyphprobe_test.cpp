@@ -122,6 +122,7 @@ TEST(Glyphprobe, FailuresGoToStandardErrorWithStatus1) {
       "cmap FONT 3 7 65",          // no such map
       "cmap FONT 3 1 +65",
       "cmap FONT 3 1 0x",
+      "render -s 65535 -g FONT 4", // a target of billions of pixels
       "info -c 1 FONT",            // not a collection
   };
   for (const char* c : cases) {
