@@ -292,10 +292,10 @@ int CMap(const Options& o) {
   for (TT_UShort i = 0; i < f.props.num_charmaps && !found; ++i) {
     TT_UShort p = 0, e = 0;
     if (TT_Get_CharMap_ID(f.face, i, &p, &e) == TT_Err_Ok && p == platform && e == encoding) {
-      TT_Error err = TT_Get_CharMap(f.face, i, &map);
-      if (err != TT_Err_Ok)
-        Fail("character map (" + std::to_string(platform) + ", " + std::to_string(encoding) +
-             ") cannot be read: " + TT_Error_String(err) + " (" + Hex(err) + ")");
+      // A damaged or unknown subtable is no fault of the command line: its
+      // map is left unmade, and every code maps to glyph 0 through it, as
+      // the programs see it.
+      TT_Get_CharMap(f.face, i, &map);
       found = true;
     }
   }

@@ -69,6 +69,12 @@ TEST(Glyphprobe, CMap) {
   r = Probe("cmap " + Fixture("cmaps.ttf") + " 1 1 048 050");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "{\"glyphs\": [1, 3]}\n");
+  // Damaged and unknown subtables map every code to glyph 0.
+  for (const char* map : {"3 9", "3 8"}) {
+    r = Probe("cmap " + Fixture("cmaps.ttf") + " " + map + " 0x41 0x42");
+    EXPECT_EQ(r.status, 0) << map;
+    EXPECT_EQ(r.out, "{\"glyphs\": [0, 0]}\n") << map;
+  }
 }
 
 TEST(Glyphprobe, Outline) {
