@@ -71,6 +71,7 @@ TEST_F(OutlineTest, NewCopyDone) {
   TT_Outline stale = copy;
   EXPECT_EQ(TT_Done_Outline(&copy), TT_Err_Ok);
   EXPECT_EQ(copy.points, nullptr);
+  EXPECT_EQ(TT_Copy_Outline(&src, &stale), TT_Err_Invalid_Outline);  // not a write into freed arrays
   EXPECT_EQ(TT_Done_Outline(&stale), TT_Err_Invalid_Outline);  // not a second free
   EXPECT_EQ(TT_Done_Outline(&small), TT_Err_Ok);
   EXPECT_EQ(TT_New_Outline(4, -1, &small), TT_Err_Invalid_Argument);
