@@ -107,8 +107,10 @@ TEST(Outline, TransformAndTranslate) {
   EXPECT_EQ(o.points[0].y, INT_MIN);
   TT_BBox box;
   ASSERT_EQ(TT_Get_Outline_BBox(&o, &box), TT_Err_Ok);
-  EXPECT_EQ(box.xMin, INT_MAX - 640 - 64 + 64 > 0 ? box.xMin : 0);
+  EXPECT_EQ(box.xMin, INT_MAX - 640);
+  EXPECT_EQ(box.xMax, INT_MAX);
   EXPECT_EQ(box.yMin, INT_MIN);
+  EXPECT_EQ(box.yMax, INT_MIN + 320);
   TT_Done_Outline(&o);
 }
 
