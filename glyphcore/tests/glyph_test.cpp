@@ -170,6 +170,22 @@ TEST_F(GlyphTest, DejaVuMetrics) {
   EXPECT_EQ(b.vertBearingY, 1556 - b.bbox.yMax);
 }
 
+// DejaVu Sans Mono has four long metrics for 3377 glyphs: past them the
+// last advance repeats and the left side bearings come from their own array.
+TEST_F(GlyphTest, MetricsPastTheLongPairs) {
+  Open("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+  const struct {
+    int glyph, lsb;
+  } cases[] = {{0, 104}, {3, 0}, {4, 516}, {36, 37}, {3376, 193}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(TT_Load_Glyph(instance, glyph, static_cast<TT_UShort>(c.glyph), 0), TT_Err_Ok) << c.glyph;
+    TT_Glyph_Metrics m;
+    ASSERT_EQ(TT_Get_Glyph_Metrics(glyph, &m), TT_Err_Ok);
+    EXPECT_EQ(m.advance, 1233) << c.glyph;
+    EXPECT_EQ(m.bbox.xMin, c.lsb) << c.glyph;
+  }
+}
+
 // 'eacute' is 'e' and 'acute' moved by (139, 0), with round-to-grid and
 // use-my-metrics; 'uni1EC7' nests the composite 'uni1EB9'.
 TEST_F(GlyphTest, DejaVuCompositeAssembly) {
