@@ -143,6 +143,23 @@ TEST_F(GlyphTest, VerticalMetricsFromVmtxOrMadeUp) {
   ASSERT_EQ(TT_Get_Glyph_Big_Metrics(g, &b), TT_Err_Ok);
   EXPECT_EQ(b.vertAdvance, 1000);
   EXPECT_EQ(b.vertBearingY, 800 - 500);
+
+  // Without 'OS/2' either: the 'hhea' ascender 900 and descender -300.
+  std::vector<uint8_t> font = ReadFile(Fixture("simple.ttf"));
+  ASSERT_FALSE(font.empty());
+  ASSERT_NE(TableOffset(font, "OS/2"), 0u);
+  for (int t = 0; t < (font[4] << 8 | font[5]); ++t) {
+    uint8_t* tag = &font[12 + 16 * static_cast<size_t>(t)];
+    if (std::equal(tag, tag + 4, "OS/2")) std::copy_n("xS/2", 4, tag);
+  }
+  ASSERT_EQ(TableOffset(font, "OS/2"), 0u);
+  ASSERT_EQ(TT_Open_Memory_Face(engine, font.data(), static_cast<TT_ULong>(font.size()), 0, &f), TT_Err_Ok);
+  ASSERT_EQ(TT_New_Glyph(f, &g), TT_Err_Ok);
+  ASSERT_EQ(TT_New_Instance(f, &i), TT_Err_Ok);
+  ASSERT_EQ(TT_Load_Glyph(i, g, 2, 0), TT_Err_Ok);
+  ASSERT_EQ(TT_Get_Glyph_Big_Metrics(g, &b), TT_Err_Ok);
+  EXPECT_EQ(b.vertAdvance, 1200);
+  EXPECT_EQ(b.vertBearingY, 900 - 500);
 }
 
 TEST_F(GlyphTest, DejaVuMetrics) {
