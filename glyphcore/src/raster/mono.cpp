@@ -229,7 +229,12 @@ void FillBits(uint8_t* row, int64_t c0, int64_t c1) {
     return;
   }
   row[b0] = static_cast<uint8_t>(row[b0] | m0);
-  if (b1 > b0 + 1) std::memset(row + b0 + 1, 0xFF, static_cast<size_t>(b1 - b0 - 1));
+  // Spans are a few dozen bytes: plain word stores beat a call to memset.
+  uint8_t* p = row + b0 + 1;
+  int64_t n = b1 - b0 - 1;
+  const uint64_t ones = ~uint64_t{0};
+  for (; n >= 8; n -= 8, p += 8) std::memcpy(p, &ones, 8);
+  for (; n > 0; --n) *p++ = 0xFF;
   row[b1] = static_cast<uint8_t>(row[b1] | m1);
 }
 
