@@ -47,6 +47,9 @@ enum TT_Error_Code : TT_Error {
   TT_Err_Raster_Overflow = 0x0013,       // the scan converter's work area cannot hold the outline
   TT_Err_No_Strike = 0x0014,             // no embedded-bitmap strike fits the size
   TT_Err_Extension_Not_Initialized = 0x0015,
+  TT_Err_Unsupported_CharMap_Format = 0x0016, // a character map of a format the engine does not read
+  TT_Err_Mismatched_Handles = 0x0017,    // an instance and a glyph of different faces
+  TT_Err_Composite_Too_Large = 0x0018,   // a composite with more components than the engine takes
   // 0x0100..0x01FF: bytecode interpreter errors (hinting).
   // 0x1000..0x10FF: GSUB; 0x1002 from TT_GSUB_Apply_String counts as success.
   TT_Err_GSUB_No_Substitution = 0x1002,
@@ -214,6 +217,7 @@ struct TT_Face_Properties {
   TT_Vertical_Header vertical;
   TT_OS2 os2;
   TT_Postscript postscript;
+  uint16_t num_tables;  // entries of the table directory (TT_Get_Face_Table_Tag)
 };
 
 struct TT_Instance_Metrics {
@@ -271,6 +275,14 @@ TT_Error TT_Open_Collection(TT_Engine engine, const char* path, TT_ULong index, 
 TT_Error TT_Get_Face_Properties(TT_Face face, TT_Face_Properties* properties);
 // Closing a face ends its instances and glyphs.
 TT_Error TT_Close_Face(TT_Face face);
+// Opens font `index` of a font or collection held in memory. The engine
+// reads the bytes in place: they must stay unchanged until the face is
+// closed.
+TT_Error TT_Open_Memory_Face(TT_Engine engine, const void* data, TT_ULong size, TT_ULong index,
+                             TT_Face* face);
+// The tag and length of entry `index` of the face's table directory, in the
+// font's order.
+TT_Error TT_Get_Face_Table_Tag(TT_Face face, TT_UShort index, TT_ULong* tag, TT_ULong* length);
 
 // Instances.
 TT_Error TT_New_Instance(TT_Face face, TT_Instance* instance);

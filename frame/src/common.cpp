@@ -1,0 +1,74 @@
+#include "frame/common.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int OptionIndex = 1;
+char* OptionArgument = nullptr;
+int OptionErrors = 1;
+
+namespace {
+// The argument vector of the last call: a new one starts the parse afresh.
+int RememberedCount = 0;
+char** RememberedVector = nullptr;
+const char* ProgramName = "";
+}  // namespace
+
+int GetOption(int argc, char** argv, const char* optstring) {
+  if (optstring == nullptr || *optstring == '\0') return -1;
+  OptionArgument = nullptr;
+  if (argc != RememberedCount || argv != RememberedVector) {
+    OptionIndex = 1;
+    RememberedCount = argc;
+    RememberedVector = argv;
+    ProgramName = argc > 0 && argv[0] != nullptr ? BaseName(argv[0]) : "";
+  }
+  if (OptionIndex < 1 || OptionIndex >= argc) return -1;
+  const char* word = argv[OptionIndex];
+  if (word == nullptr || word[0] != '-') return -1;
+  if (std::strcmp(word, "-") == 0 || std::strcmp(word, "--") == 0) return -1;
+  ++OptionIndex;
+  const char letter = word[1];
+  // ':' only marks letters that take an argument; it is no option itself.
+  const char* at = letter != ':' ? std::strchr(optstring, letter) : nullptr;
+  if (at == nullptr) {
+    if (OptionErrors != 0) std::fprintf(stderr, "%s: illegal option -- %c\n", ProgramName, letter);
+    return '?';
+  }
+  if (at[1] == ':') {
+    if (OptionIndex >= argc || argv[OptionIndex] == nullptr) {
+      if (OptionErrors != 0) std::fprintf(stderr, "%s: option requires an argument -- %c\n", ProgramName, letter);
+      return '?';
+    }
+    OptionArgument = argv[OptionIndex];
+    ++OptionIndex;
+  }
+  return letter;
+}
+
+const char* BaseName(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p != '\0'; ++p)
+    if (*p == '/' || *p == '\\') base = p + 1;
+  return base;
+}
+
+char* BaseName(char* path) { return const_cast<char*>(BaseName(static_cast<const char*>(path))); }
+
+void Fatal(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(stdout, format, arguments);
+  va_end(arguments);
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+void FormatStatus(char (&text)[StatusTextSize], const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  if (std::vsnprintf(text, StatusTextSize, format, arguments) < 0) text[0] = '\0';
+  va_end(arguments);
+}

@@ -1,0 +1,56 @@
+// Runs a program for a test and collects what it writes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProgramRun {
+  int status = -1;  // as waitpid gives it
+  std::string out;
+  std::string err;
+  int ExitCode() const;
+  bool Exited() const;
+};
+
+// Environment changes: a value sets the variable, nullopt removes it.
+using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs argv with the environment changed, standard input empty. With
+// newSession the program starts a session of its own, so it has no terminal.
+ProgramRun RunProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes,
+                      bool newSession = true, int timeoutSeconds = 60);
+
+// The current environment with the changes applied, for execve.
+std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes);
+
+// A new empty directory under the test's temporary directory.
+std::string MakeTempDirectory(const std::string& tag);
+
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+// The path of an executable of this name on PATH, or "".
+std::string FindOnPath(const std::string& name);
+
+// A program running beside the test, its standard output and error
+// collected together.
+class BackgroundProgram {
+ public:
+  BackgroundProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes);
+  ~BackgroundProgram();
+  bool Started() const { return pid_ > 0; }
+  // Collects output until it holds `text`; false after `seconds`.
+  bool WaitFor(const std::string& text, int seconds);
+  // Waits for the end; the wait status, or -1 after `seconds` (then killed).
+  int Finish(int seconds);
+  void Signal(int signal);
+  const std::string& Output() const { return output_; }
+
+ private:
+  void Drain(int milliseconds);
+  int pid_ = -1;
+  int pipe_ = -1;
+  bool done_ = false;
+  std::string output_;
+};

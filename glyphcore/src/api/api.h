@@ -1,0 +1,49 @@
+// Shared by the TT_ entry points: handle look-up and the guard that turns
+// an exhausted allocator into an error code.
+#pragma once
+
+#include <new>
+
+#include "objects.h"
+
+namespace glyphcore {
+
+template <typename T>
+T* FromHandle(uintptr_t h);
+template <>
+inline Engine* FromHandle<Engine>(uintptr_t h) { return Lookup<Engine>(HandleKind::kEngine, h); }
+template <>
+inline Face* FromHandle<Face>(uintptr_t h) { return Lookup<Face>(HandleKind::kFace, h); }
+template <>
+inline Instance* FromHandle<Instance>(uintptr_t h) { return Lookup<Instance>(HandleKind::kInstance, h); }
+template <>
+inline Glyph* FromHandle<Glyph>(uintptr_t h) { return Lookup<Glyph>(HandleKind::kGlyph, h); }
+template <>
+inline CharMap* FromHandle<CharMap>(uintptr_t h) { return Lookup<CharMap>(HandleKind::kCharMap, h); }
+
+// Runs f, turning std::bad_alloc into TT_Err_Out_Of_Memory: no exception
+// leaves the engine.
+template <typename F>
+TT_Error Guard(F&& f) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    return TT_Err_Out_Of_Memory;
+  }
+}
+
+// Outlines made by TT_New_Outline, so that TT_Done_Outline can tell its own
+// arrays from foreign or already released ones, and the last engine to end
+// can release what is left.
+bool OutlineOwned(const void* points, size_t* n_points, size_t* n_contours);
+void ReleaseAllOutlines();
+
+// Checks an outline record before it reaches the scan converter: counts
+// against the arrays, contour ends rising and inside the points.
+TT_Error CheckOutline(const TT_Outline& outline);
+// Checks a raster target: fields non-negative, bits present, the pitch wide
+// enough for the width at the given bits per pixel and the size enough for
+// every line.
+TT_Error CheckTarget(const RasterTarget* target, int bits_per_pixel);
+
+}  // namespace glyphcore

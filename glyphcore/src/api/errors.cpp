@@ -1,0 +1,46 @@
+// The engine's error codes and their messages, for every caller and tool.
+#include <glyphcore/glyphcore.h>
+
+namespace {
+
+struct Message {
+  TT_Error code;
+  const char* text;
+};
+
+constexpr Message kMessages[] = {
+    {TT_Err_Ok, "no error"},
+    {TT_Err_Invalid_Handle, "invalid handle"},
+    {TT_Err_Invalid_Argument, "invalid argument"},
+    {TT_Err_Unknown_File_Format, "unknown file format"},
+    {TT_Err_Invalid_Glyph_Index, "invalid glyph index"},
+    {TT_Err_Invalid_Face_Index, "invalid font index in collection"},
+    {TT_Err_No_Glyph_Bitmap, "no embedded bitmap for this glyph"},
+    {TT_Err_Invalid_CharMap_Index, "invalid character map index"},
+    {TT_Err_Could_Not_Open_File, "could not open file"},
+    {TT_Err_File_Read_Error, "file read error"},
+    {TT_Err_Table_Missing, "table missing"},
+    {TT_Err_Required_Table_Missing, "required table missing"},
+    {TT_Err_Damaged_Table, "damaged table"},
+    {TT_Err_Damaged_Glyph, "damaged glyph data"},
+    {TT_Err_Composite_Too_Deep, "composite glyph nested too deep or including itself"},
+    {TT_Err_Invalid_Size, "invalid character size"},
+    {TT_Err_Invalid_Outline, "invalid outline"},
+    {TT_Err_Invalid_Target, "invalid raster target"},
+    {TT_Err_Out_Of_Memory, "out of memory"},
+    {TT_Err_Raster_Overflow, "outline too complex for the scan converter"},
+    {TT_Err_No_Strike, "no embedded bitmap strike for this size"},
+    {TT_Err_Extension_Not_Initialized, "engine extension not initialized"},
+    {TT_Err_Unsupported_CharMap_Format, "unsupported character map format"},
+    {TT_Err_Mismatched_Handles, "instance and glyph belong to different faces"},
+    {TT_Err_Composite_Too_Large, "composite glyph with too many components or points"},
+    {TT_Err_GSUB_No_Substitution, "no substitution applied"},
+};
+
+}  // namespace
+
+const char* TT_Error_String(TT_Error error) {
+  for (const Message& m : kMessages)
+    if (m.code == error) return m.text;
+  return "unknown error";
+}

@@ -1,0 +1,25 @@
+// Hard limits on everything a font controls. A font that goes past one gets
+// an error code, never unbounded work or memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace glyphcore::limits {
+
+// Composite glyphs nest; real fonts use two or three levels.
+inline constexpr int kCompositeDepth = 16;
+// Components taken in one glyph load, counted over every level: a few
+// levels of wide composites would otherwise multiply into huge work.
+inline constexpr int kComponentsPerGlyph = 1024;
+// Points of one loaded glyph, leaving room for the four phantom points in a
+// 16-bit count.
+inline constexpr uint32_t kPointsPerGlyph = 0xFFFF - 4;
+inline constexpr uint32_t kContoursPerGlyph = 0x7FFF;
+// Fonts in a collection; each costs four bytes of the file anyway.
+inline constexpr uint32_t kFontsPerCollection = 0x10000;
+// Coordinates in font units stay within this after composite offsets and
+// matrices, so that scaling them cannot overflow 64-bit arithmetic.
+inline constexpr int32_t kMaxFontUnits = 1 << 24;
+
+}  // namespace glyphcore::limits

@@ -1,0 +1,77 @@
+// Sizes: pixels per em, scales, and sizes that must be refused.
+#include "test_util.h"
+
+using namespace glyphcore_test;
+
+class InstanceTest : public EngineTest {};
+
+TEST_F(InstanceTest, DefaultsTo96Dpi) {
+  Open(kDejaVu);
+  TT_Instance_Metrics m;
+  ASSERT_EQ(TT_Set_Instance_CharSize(instance, 400 * 64), TT_Err_Ok);
+  ASSERT_EQ(TT_Get_Instance_Metrics(instance, &m), TT_Err_Ok);
+  EXPECT_EQ(m.x_resolution, 96);
+  EXPECT_EQ(m.x_ppem, 533);
+  EXPECT_EQ(m.y_ppem, 533);
+  // 533 * 64 / 2048 in 16.16
+  EXPECT_EQ(m.x_scale, 1091584);
+}
+
+TEST_F(InstanceTest, ResolutionsPerAxis) {
+  Open(Fixture("simple.ttf"));
+  TT_Instance_Metrics m;
+  ASSERT_EQ(TT_Set_Instance_Resolutions(instance, 72, 144), TT_Err_Ok);
+  ASSERT_EQ(TT_Set_Instance_CharSize(instance, 12 * 64), TT_Err_Ok);
+  ASSERT_EQ(TT_Get_Instance_Metrics(instance, &m), TT_Err_Ok);
+  EXPECT_EQ(m.x_ppem, 12);
+  EXPECT_EQ(m.y_ppem, 24);
+  EXPECT_EQ(m.x_scale, 12 * 64 * 65536 / 1000 + 1);  // rounded
+  EXPECT_EQ(m.pointsize, 12 * 64);
+}
+
+TEST_F(InstanceTest, RefusedSizesKeepThePreviousOne) {
+  Open(Fixture("simple.ttf"));
+  ASSERT_EQ(TT_Set_Instance_CharSize(instance, 10 * 64), TT_Err_Ok);
+  struct {
+    TT_F26Dot6 size;
+    TT_Error error;
+  } cases[] = {
+      {0, TT_Err_Invalid_Size},
+      {-64, TT_Err_Invalid_Size},
+      {20, TT_Err_Invalid_Size},            // 0.3 points at 96 dpi: 0 pixels per em
+      {0x7FFFFFFF, TT_Err_Invalid_Size},    // far beyond 16-bit pixels per em
+      {60000 * 64, TT_Err_Invalid_Size},
+      {1 * 64, TT_Err_Ok},
+  };
+  for (const auto& c : cases) {
+    TT_Instance_Metrics before, after;
+    TT_Get_Instance_Metrics(instance, &before);
+    EXPECT_EQ(TT_Set_Instance_CharSize(instance, c.size), c.error) << c.size;
+    TT_Get_Instance_Metrics(instance, &after);
+    if (c.error != TT_Err_Ok) {
+      EXPECT_EQ(before.x_ppem, after.x_ppem);
+    }
+  }
+  EXPECT_EQ(TT_Set_Instance_Resolutions(instance, 0, 96), TT_Err_Invalid_Argument);
+}
+
+TEST_F(InstanceTest, ScaleMustFit16Dot16) {
+  // A tiny units-per-em at many pixels per em: the scale would overflow.
+  std::vector<uint8_t> font = ReadFile(Fixture("simple.ttf"));
+  const int num_tables = font[4] << 8 | font[5];
+  for (int i = 0; i < num_tables; ++i) {
+    const uint8_t* rec = &font[12 + 16 * i];
+    if (std::equal(rec, rec + 4, "head")) {
+      size_t off = size_t{rec[8]} << 24 | size_t{rec[9]} << 16 | size_t{rec[10]} << 8 | rec[11];
+      font[off + 18] = 0;
+      font[off + 19] = 16;  // units per em 16
+    }
+  }
+  TT_Face f;
+  ASSERT_EQ(TT_Open_Memory_Face(engine, font.data(), static_cast<TT_ULong>(font.size()), 0, &f), TT_Err_Ok);
+  TT_Instance i;
+  ASSERT_EQ(TT_New_Instance(f, &i), TT_Err_Ok);
+  ASSERT_EQ(TT_Set_Instance_Resolutions(i, 72, 72), TT_Err_Ok);
+  EXPECT_EQ(TT_Set_Instance_CharSize(i, 8191 * 64), TT_Err_Ok);
+  EXPECT_EQ(TT_Set_Instance_CharSize(i, 8192 * 64), TT_Err_Invalid_Size);
+}

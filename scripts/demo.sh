@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds Quillmark and runs the main job on the bundled defaults:
+#  - a Type 1 round trip of Latin Modern Roman (dump, rebuild as PFB, unpack to PFA);
+#  - sampleline on DejaVu Sans: in a window when a display is reachable,
+#    else as PNG snapshots (QUILLMARK_SCREEN=snapshot:DIR) with a few scripted keys.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+bash scripts/build.sh build/release -DQM_BENCH=OFF -DQM_TESTS=OFF
+out=$here/out
+mkdir -p "$out"
+
+if [ -x type1/demo.sh ] || [ -f type1/demo.sh ]; then
+  bash type1/demo.sh build/release "$out/type1"
+fi
+
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+if [ -x build/release/viewers/sampleline/sampleline ]; then
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "sampleline: a window opens; keys + - u j change the size, h hinting, q quits."
+    QUILLMARK_SCREEN=window build/release/viewers/sampleline/sampleline -g 24 "$font"
+  else
+    rm -rf "$out/sampleline"
+    QUILLMARK_SCREEN=snapshot:"$out/sampleline" QUILLMARK_KEYS='+h-q' \
+      build/release/viewers/sampleline/sampleline -g 24 "$font"
+    echo "sampleline snapshots (one per screen shown): $out/sampleline/*.png"
+  fi
+fi

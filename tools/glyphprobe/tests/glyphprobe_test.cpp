@@ -1,0 +1,128 @@
+// glyphprobe end to end: the program run as a user runs it, its JSON
+// compared as text.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  const char* dir = std::getenv("QM_SOURCE_DIR");
+  return std::string(dir ? dir : ".") + "/glyphcore/testdata/" + name;
+}
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Result Probe(const std::string& args) {
+  const std::string err_path = ::testing::TempDir() + "glyphprobe_stderr.txt";
+  const std::string command = std::string(GLYPHPROBE_PATH) + " " + args + " 2>" + err_path;
+  Result r;
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err(err_path);
+  r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  return r;
+}
+
+}  // namespace
+
+TEST(Glyphprobe, Info) {
+  Result r = Probe("info " + Fixture("simple.ttf"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\"fonts\": 1, \"glyphs\": 15, \"units_per_em\": 1000, \"bbox\": [-500, -20, 1500, 1000], "
+            "\"cmaps\": [[0, 3], [1, 0], [3, 1]], \"tables\": [\"OS/2\", \"cmap\", \"glyf\", \"head\", \"hhea\", "
+            "\"hmtx\", \"loca\", \"maxp\", \"name\", \"post\"]}\n");
+  EXPECT_EQ(r.err, "");
+
+  r = Probe("info -c 1 " + Fixture("collection.ttc"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("{\"fonts\": 2, \"glyphs\": 4, "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"vhea\", \"vmtx\"]}"), std::string::npos) << r.out;
+}
+
+TEST(Glyphprobe, CMap) {
+  Result r = Probe("cmap " + Fixture("simple.ttf") + " 3 1 0x41 32 0x7A 65535");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "{\"glyphs\": [2, 1, 0, 0]}\n");
+  r = Probe("cmap " + Fixture("cmaps.ttf") + " 3 2 0x8140 0x41");
+  EXPECT_EQ(r.out, "{\"glyphs\": [4, 3]}\n");
+}
+
+TEST(Glyphprobe, Outline) {
+  Result r = Probe("outline -s 10 " + Fixture("simple.ttf") + " 3");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\"glyph\": 3, \"ppem\": 10, \"hinted\": false, \"error\": 0, \"advance\": 320, "
+            "\"bbox\": [0, 0, 320, 320], \"contours\": [[[0, 0, 1], [160, 320, 0], [320, 0, 1]]]}\n");
+  // 11 ppem: the hinted box is fitted outward and the advance rounded.
+  r = Probe("outline -s 11 -H " + Fixture("simple.ttf") + " 2");
+  EXPECT_EQ(r.out,
+            "{\"glyph\": 2, \"ppem\": 11, \"hinted\": true, \"error\": 0, \"advance\": 512, "
+            "\"bbox\": [64, 0, 448, 384], \"contours\": [[[70, 0, 1], [70, 352, 1], [422, 352, 1], [422, 0, 1]]]}\n");
+  // A glyph the engine refuses is reported, not a failure of the program.
+  r = Probe("outline -s 10 " + Fixture("damaged/glyphs.ttf") + " 4");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\"glyph\": 4, \"ppem\": 10, \"hinted\": false, \"error\": 14, \"advance\": 0, "
+            "\"bbox\": [0, 0, 0, 0], \"contours\": []}\n");
+}
+
+TEST(Glyphprobe, Render) {
+  // The square spans pixels 1..5 across and 0..4 up at 10 ppem.
+  Result r = Probe("render -s 10 " + Fixture("simple.ttf") + " 2");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\"error\": 0, \"left\": 1, \"top\": 5, \"width\": 5, \"rows\": 5, \"pixels\": "
+            "[\"#####\", \"#####\", \"#####\", \"#####\", \"#####\"]}\n");
+  r = Probe("render -s 10 -g " + Fixture("simple.ttf") + " 2");
+  EXPECT_EQ(r.out,
+            "{\"error\": 0, \"left\": 1, \"top\": 5, \"width\": 5, \"rows\": 5, \"pixels\": "
+            "[\"44444\", \"44444\", \"44444\", \"44444\", \"44444\"]}\n");
+  r = Probe("render -s 10 " + Fixture("simple.ttf") + " 1");  // the space
+  EXPECT_EQ(r.out, "{\"error\": 0, \"left\": 0, \"top\": 0, \"width\": 0, \"rows\": 0, \"pixels\": []}\n");
+}
+
+TEST(Glyphprobe, FailuresGoToStandardErrorWithStatus1) {
+  const std::string font = Fixture("simple.ttf");
+  const char* cases[] = {
+      "",
+      "frobnicate " ,
+      "info",
+      "info -x FONT",
+      "outline FONT 2",            // no -s
+      "outline -s 0 FONT 2",
+      "outline -s 10 FONT",        // no glyph
+      "outline -s 10 FONT two",
+      "render -s 10 -q FONT 2",
+      "cmap FONT 3 1",             // no code
+      "cmap FONT 3 1 0x10000",     // past 16 bits
+      "cmap FONT 3 7 65",          // no such map
+      "info -c 1 FONT",            // not a collection
+  };
+  for (const char* c : cases) {
+    std::string args = c;
+    if (auto at = args.find("FONT"); at != std::string::npos) args.replace(at, 4, font);
+    Result r = Probe(args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_NE(r.err, "") << args;
+  }
+  Result r = Probe("info " + Fixture("no-such.ttf"));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("could not open file"), std::string::npos) << r.err;
+}

@@ -1,0 +1,3 @@
+#include "fontdump.h"
+
+int main(int argc, char** argv) { return fontdump::FontdumpMain(argc, argv); }

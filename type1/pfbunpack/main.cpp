@@ -1,0 +1,3 @@
+#include "pfbunpack.h"
+
+int main(int argc, char** argv) { return pfbunpack::PfbunpackMain(argc, argv); }
