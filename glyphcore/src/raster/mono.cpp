@@ -229,12 +229,20 @@ void FillBits(uint8_t* row, int64_t c0, int64_t c1) {
     return;
   }
   row[b0] = static_cast<uint8_t>(row[b0] | m0);
-  // Spans are a few dozen bytes: plain word stores beat a call to memset.
+  // Spans are a few dozen bytes: plain word stores beat a call to memset,
+  // whose wide stores also stall the read of the last byte just after. The
+  // empty asm keeps the compiler from turning the loop back into memset.
   uint8_t* p = row + b0 + 1;
   int64_t n = b1 - b0 - 1;
   const uint64_t ones = ~uint64_t{0};
-  for (; n >= 8; n -= 8, p += 8) std::memcpy(p, &ones, 8);
-  for (; n > 0; --n) *p++ = 0xFF;
+  for (; n >= 8; n -= 8, p += 8) {
+    std::memcpy(p, &ones, 8);
+    __asm__("" : "+r"(p));
+  }
+  for (; n > 0; --n) {
+    *p++ = 0xFF;
+    __asm__("" : "+r"(p));
+  }
   row[b1] = static_cast<uint8_t>(row[b1] | m1);
 }
 

@@ -149,7 +149,7 @@ struct CentreCase {
   std::string picture;
 };
 
-TEST(MonoCentreRule, SetsPixelsWhoseCentresLieInsideOrOnTheOutline) {
+TEST(RasterMonoCentreRule, SetsPixelsWhoseCentresLieInsideOrOnTheOutline) {
   std::vector<CentreCase> cases;
   cases.push_back({"pixel-aligned square", Shape().Rect(1, 1, 3, 3), Picture({"....", ".##.", ".##.", "...."})});
   // Edges through pixel centres count as inside: three pixels, not two.
@@ -171,14 +171,14 @@ TEST(MonoCentreRule, SetsPixelsWhoseCentresLieInsideOrOnTheOutline) {
   }
 }
 
-TEST(MonoCentreRule, ShiftMovesTheOutline) {
+TEST(RasterMonoCentreRule, ShiftMovesTheOutline) {
   Shape s;
   s.Rect(0, 0, 1, 2);
   EXPECT_EQ(RenderMono(s, 4, 3, 1, F(2), F(1)), Picture({"..#.", "..#.", "...."}));
   EXPECT_EQ(RenderMono(s, 4, 3, 1, F(-0.5), F(0)), Picture({"....", "#...", "#..."}));
 }
 
-TEST(MonoCentreRule, BothLineOrdersShowTheSamePicture) {
+TEST(RasterMonoCentreRule, BothLineOrdersShowTheSamePicture) {
   Shape s;
   s.Contour({{1, 1}, {1, 4}, {2, 4}, {2, 2}, {4, 2}, {4, 1}});
   const std::string expected = Picture({".....", ".#...", ".#...", ".###.", "....."});
@@ -201,7 +201,7 @@ TEST(MonoCentreRule, BothLineOrdersShowTheSamePicture) {
   EXPECT_EQ(down.storage[2], 0xFF);
 }
 
-TEST(MonoCentreRule, OnlySetsPixels) {
+TEST(RasterMonoCentreRule, OnlySetsPixels) {
   Raster r(8, 2, 0, 1);
   r.storage[0] = 0x81;  // bottom row: first and last pixel already set
   r.storage[1] = 0x0F;
@@ -213,7 +213,7 @@ TEST(MonoCentreRule, OnlySetsPixels) {
   EXPECT_EQ(r.Text(), Picture({"....####", "#.##...#"}));
 }
 
-TEST(MonoCentreRule, NonZeroWinding) {
+TEST(RasterMonoCentreRule, NonZeroWinding) {
   Shape overlap;  // two clockwise squares overlapping: their union
   overlap.Rect(0, 0, 3, 3).Rect(2, 2, 5, 5);
   EXPECT_EQ(RenderMono(overlap, 5, 5), Picture({"..###", "..###", "#####", "###..", "###.."}));
@@ -231,7 +231,7 @@ struct ClipCase {
   std::string picture;
 };
 
-TEST(MonoClipping, CutsAtEveryEdgeAndWritesNothingOutside) {
+TEST(RasterMonoClipping, CutsAtEveryEdgeAndWritesNothingOutside) {
   const std::vector<ClipCase> cases = {
       {"left", -3, 1, 2, 2, Picture({".....", ".....", "##...", "....."})},
       {"right", 3, 1, 9, 2, Picture({".....", ".....", "...##", "....."})},
@@ -267,7 +267,7 @@ struct DropoutCase {
   std::string picture;
 };
 
-TEST(MonoDropout, ThinStemBetweenPixelCentres) {
+TEST(RasterMonoDropout, ThinStemBetweenPixelCentres) {
   // A stem 0.3 pixel wide between the centres of columns 1 and 2, ending
   // between scan lines at both ends.
   const std::vector<DropoutCase> cases = {
@@ -288,7 +288,7 @@ TEST(MonoDropout, ThinStemBetweenPixelCentres) {
   }
 }
 
-TEST(MonoDropout, ThinBarBetweenRowCentresUsesVerticalScanLines) {
+TEST(RasterMonoDropout, ThinBarBetweenRowCentresUsesVerticalScanLines) {
   const std::vector<DropoutCase> cases = {
       {"mode 0", 0, true, Picture({"......", "......", "......", "......", "......"})},
       {"simple", 1, true, Picture({"......", "......", "......", ".###..", "......"})},
@@ -303,7 +303,7 @@ TEST(MonoDropout, ThinBarBetweenRowCentresUsesVerticalScanLines) {
   }
 }
 
-TEST(MonoDropout, NoFillWhereANeighbourIsAlreadySet) {
+TEST(RasterMonoDropout, NoFillWhereANeighbourIsAlreadySet) {
   // The square sets pixel (1, 2); on that row the smart rule would set
   // (2, 2), but one of the two pixels is already on.
   Shape s;
@@ -311,7 +311,7 @@ TEST(MonoDropout, NoFillWhereANeighbourIsAlreadySet) {
   EXPECT_EQ(RenderMono(s, 6, 6), Picture({"......", "......", "..#...", ".#....", "..#...", "......"}));
 }
 
-TEST(MonoDropout, ClipsDropoutPixelsToTheTarget) {
+TEST(RasterMonoDropout, ClipsDropoutPixelsToTheTarget) {
   // A stem right of the last column's centre: the simple rule sets the
   // last column; smart picks the column beyond the target.
   Shape s;
@@ -325,7 +325,7 @@ TEST(MonoDropout, ClipsDropoutPixelsToTheTarget) {
 // ---------------------------------------------------------------------------
 // Curves.
 
-TEST(MonoCurves, ContourMayStartOnAControlPoint) {
+TEST(RasterMonoCurves, ContourMayStartOnAControlPoint) {
   // A circle of radius 4 made of four control points only (implied on-curve
   // midpoints), and the same contour starting elsewhere or at an on point.
   Shape off;
@@ -344,7 +344,7 @@ TEST(MonoCurves, ContourMayStartOnAControlPoint) {
   EXPECT_EQ(RenderMono(last_on, 10, 10), picture);
 }
 
-TEST(Flatten, PiecesFollowTheCurveWithinTolerance) {
+TEST(RasterFlatten, PiecesFollowTheCurveWithinTolerance) {
   // One quadratic from (0, 0) over (100, 200) to (200, 0) pixels.
   Shape s;
   s.Contour({{0, 0}, {100, 200, false}, {200, 0}});
@@ -374,7 +374,7 @@ TEST(Flatten, PiecesFollowTheCurveWithinTolerance) {
   }
 }
 
-TEST(Flatten, CurvesOutsideTheBoxBecomeChords) {
+TEST(RasterFlatten, CurvesOutsideTheBoxBecomeChords) {
   Shape s;
   s.Contour({{-100, 0}, {-50, 100, false}, {-100, 200}});
   TT_Outline o = s.Outline();
@@ -387,7 +387,7 @@ TEST(Flatten, CurvesOutsideTheBoxBecomeChords) {
 // ---------------------------------------------------------------------------
 // Gray levels.
 
-TEST(GrayLevels, FollowTheCoveredArea) {
+TEST(RasterGrayLevels, FollowTheCoveredArea) {
   struct Case {
     double right;  // a one-pixel-high strip from x = 0 to `right`
     char level;
@@ -404,25 +404,25 @@ TEST(GrayLevels, FollowTheCoveredArea) {
   EXPECT_EQ(Level(3 * 131072), 4);  // winding 3 inside: still one pixel
 }
 
-TEST(GrayLevels, SquareAtHalfPixels) {
+TEST(RasterGrayLevels, SquareAtHalfPixels) {
   Shape s;
   s.Rect(0.5, 0.5, 3.5, 2.5);
   EXPECT_EQ(RenderGray(s, 5, 4), Picture({"00000", "12210", "24420", "12210"}));
 }
 
-TEST(GrayLevels, DiagonalHalvesPixels) {
+TEST(RasterGrayLevels, DiagonalHalvesPixels) {
   Shape s;
   s.Contour({{0, 0}, {3, 3}, {3, 0}});
   EXPECT_EQ(RenderGray(s, 3, 3), Picture({"002", "024", "244"}));
 }
 
-TEST(GrayLevels, UntouchedPixelsKeepTheirValue) {
+TEST(RasterGrayLevels, UntouchedPixelsKeepTheirValue) {
   Shape s;
   s.Rect(1, 0, 2.5, 1).Rect(3.95, 0, 4, 1);  // the second too thin to reach level 1
   EXPECT_EQ(RenderGray(s, 5, 1, 1, 0, 0, 'x'), "x42xx\n");
 }
 
-TEST(GrayLevels, WindingAndLineOrder) {
+TEST(RasterGrayLevels, WindingAndLineOrder) {
   Shape hole;
   hole.Rect(0, 0, 4, 4).Rect(1, 1, 3, 3, true);
   const std::string ring = Picture({"4444", "4004", "4004", "4444"});
@@ -436,7 +436,7 @@ TEST(GrayLevels, WindingAndLineOrder) {
   EXPECT_EQ(RenderGray(lshape, 3, 3, 0), Picture({"400", "400", "444"}));
 }
 
-TEST(GrayLevels, ClipsAtEveryEdge) {
+TEST(RasterGrayLevels, ClipsAtEveryEdge) {
   const std::vector<ClipCase> cases = {
       {"left", -3, 1, 1.5, 2, Picture({"00000", "00000", "42000", "00000"})},
       {"right", 3.5, 1, 9, 2, Picture({"00000", "00000", "00024", "00000"})},
@@ -454,7 +454,7 @@ TEST(GrayLevels, ClipsAtEveryEdge) {
   }
 }
 
-TEST(Cells, CoverAndAreaOfALineAndTheSweep) {
+TEST(RasterCells, CoverAndAreaOfALineAndTheSweep) {
   // A line from (0.5, 0) up to (1.5, 1) pixel: half its height in each of
   // two pixels of row 0.
   std::vector<Line> lines = {{kHalf, 0, kSub + kHalf, kSub}};
@@ -480,7 +480,7 @@ TEST(Cells, CoverAndAreaOfALineAndTheSweep) {
 // ---------------------------------------------------------------------------
 // Awkward input.
 
-TEST(Robustness, DegenerateOutlinesDrawLittleOrNothing) {
+TEST(RasterRobustness, DegenerateOutlinesDrawLittleOrNothing) {
   Shape empty;
   EXPECT_EQ(RenderMono(empty, 4, 4), Picture({"....", "....", "....", "...."}));
   EXPECT_EQ(RenderGray(empty, 4, 4), Picture({"0000", "0000", "0000", "0000"}));
@@ -500,7 +500,7 @@ TEST(Robustness, DegenerateOutlinesDrawLittleOrNothing) {
   EXPECT_EQ(RenderMono(lone, 4, 4), Picture({"....", "....", "....", "...."}));
 }
 
-TEST(Robustness, HugeAndExtremeCoordinates) {
+TEST(RasterRobustness, HugeAndExtremeCoordinates) {
   const TT_Pos big = 1 << 30;
   Shape all;
   all.Raw({{-big, -big}, {-big, big}, {big, big}, {big, -big}});
@@ -528,7 +528,7 @@ TEST(Robustness, HugeAndExtremeCoordinates) {
   EXPECT_EQ(RenderMono(sliver, 4, 4), Picture({"...#", "..#.", ".#..", "#..."}));
 }
 
-TEST(Robustness, LargeTargetIsTiled) {
+TEST(RasterRobustness, LargeTargetIsTiled) {
   // Wider than one tile: a square straddling the tile edge.
   Raster r(5000, 3, 1, 1, '0');
   Shape s;
@@ -546,7 +546,7 @@ TEST(Robustness, LargeTargetIsTiled) {
   EXPECT_EQ(m.Line(0)[4096 / 8], 0xC0);  // 4096 and 4097
 }
 
-TEST(Robustness, InconsistentRecordsAreRefused) {
+TEST(RasterRobustness, InconsistentRecordsAreRefused) {
   Rasterizer rz;
   Raster r(4, 4, 0);
   Shape s;
