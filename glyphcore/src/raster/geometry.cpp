@@ -156,6 +156,11 @@ class Clipper {
 
   void Emit(Point64 a, Point64 b) {
     if (a.x == b.x && a.y == b.y) return;
+    // What was projected along the top edge is level there: it crosses no
+    // row and covers no area, and the column scan lines meet it only above
+    // the box's last row. (The other edges close the spans of what lies
+    // beyond them.)
+    if (a.y == y1_ && b.y == y1_) return;
     out_.push_back({static_cast<int32_t>(a.x - x0_), static_cast<int32_t>(a.y - y0_),
                     static_cast<int32_t>(b.x - x0_), static_cast<int32_t>(b.y - y0_)});
   }

@@ -19,7 +19,9 @@ namespace {
 // across a pixel centre flips a whole pixel, than for gray levels.
 constexpr int32_t kMonoTolerance = kSub / 32;
 constexpr int32_t kGrayTolerance = kSub / 16;
-constexpr size_t kSegmentLimit = size_t{1} << 23;
+// Far more than any glyph needs (a glyph at 533 pixels per em flattens to a
+// few thousand segments); it bounds the work a hostile outline can cause.
+constexpr size_t kSegmentLimit = size_t{1} << 20;
 // Gray tiles are smaller: their accumulation grid holds 8 bytes a pixel.
 constexpr int64_t kGrayTile = 1024;
 
