@@ -13,6 +13,10 @@
 #include "raster/mono.h"
 #include "raster/raster.h"
 
+// From raster_test_alloc.cpp: counts allocations while counting is on.
+extern bool g_counting;
+extern int g_allocations;
+
 namespace glyphcore::raster {
 namespace {
 
@@ -544,6 +548,31 @@ TEST(RasterRobustness, LargeTargetIsTiled) {
   ASSERT_EQ(rz.RenderMono(d.Outline(), 0, 0, m.t), TT_Err_Ok);
   EXPECT_EQ(m.Line(0)[4094 / 8], 0x03);  // 4094 and 4095
   EXPECT_EQ(m.Line(0)[4096 / 8], 0xC0);  // 4096 and 4097
+}
+
+TEST(RasterRobustness, AWarmRasterizerDoesNotAllocate) {
+  Shape s;
+  s.Contour({{1, 1, false}, {1, 60, false}, {60, 60, false}, {60, 1, false}})
+      .Rect(2.1, 0.7, 2.4, 40.3)
+      .Dropout(6);
+  TT_Outline o = s.Outline();
+  Raster m(64, 64, 0);
+  Raster g(64, 64, 1);
+  Rasterizer rz;
+  int allocations[2] = {};
+  for (int pass = 0; pass < 2; ++pass) {
+    g_allocations = 0;
+    g_counting = true;
+    EXPECT_EQ(rz.RenderMono(o, 0, 0, m.t), TT_Err_Ok);
+    o.dropout_mode = 0;
+    EXPECT_EQ(rz.RenderMono(o, 5, 7, m.t), TT_Err_Ok);
+    o.dropout_mode = 6;
+    EXPECT_EQ(rz.RenderGray(o, 3, 1, g.t, kDigits), TT_Err_Ok);
+    g_counting = false;
+    allocations[pass] = g_allocations;
+  }
+  EXPECT_GT(allocations[0], 0);  // the first glyph sizes the work area
+  EXPECT_EQ(allocations[1], 0);
 }
 
 TEST(RasterRobustness, InconsistentRecordsAreRefused) {
