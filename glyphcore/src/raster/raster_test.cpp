@@ -2,6 +2,7 @@
 // first), "." and "#" for bitmaps, "0"-"4" for gray levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -627,6 +628,184 @@ TEST(RasterRobustness, InconsistentRecordsAreRefused) {
   t.rows = 0;  // nothing to draw into
   EXPECT_EQ(rz.RenderMono(o, 0, 0, t), TT_Err_Ok);
   EXPECT_TRUE(r.GuardIntact());
+}
+
+// ---------------------------------------------------------------------------
+// Random polygons against straightforward references.
+
+class Random {
+ public:
+  explicit Random(uint32_t seed) : state_(seed) {}
+  uint32_t Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  int32_t Range(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
+
+ private:
+  uint32_t state_;
+};
+
+// Exact winding test of a point against a polygon, points counting as
+// inside when they lie on an edge. Units: any, as long as they agree.
+struct WindingTest {
+  bool on_edge = false;
+  int winding = 0;
+  double nearest = 1e300;  // distance to the nearest edge
+};
+
+WindingTest Wind(const std::vector<TT_Vector>& poly, int64_t px, int64_t py) {
+  WindingTest w;
+  const size_t n = poly.size();
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t ax = poly[i].x, ay = poly[i].y;
+    const int64_t bx = poly[(i + 1) % n].x, by = poly[(i + 1) % n].y;
+    const int64_t cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    const double length = std::hypot(static_cast<double>(bx - ax), static_cast<double>(by - ay));
+    if (length > 0) w.nearest = std::min(w.nearest, std::abs(static_cast<double>(cross)) / length);
+    if (cross == 0 && px >= std::min(ax, bx) && px <= std::max(ax, bx) && py >= std::min(ay, by) &&
+        py <= std::max(ay, by))
+      w.on_edge = true;
+    if (ay <= py && py < by && cross > 0) ++w.winding;
+    if (by <= py && py < ay && cross < 0) --w.winding;
+  }
+  return w;
+}
+
+TEST(RasterReference, MonoMatchesAWindingTestAtEveryCentre) {
+  Random rng(12345);
+  constexpr int kW = 21, kH = 17;
+  int checked = 0;
+  for (int round = 0; round < 400; ++round) {
+    // Half the polygons stay inside the raster (nothing clipped), half
+    // reach out of it; coordinates often on the half-pixel grid, so that
+    // edges and vertices fall on pixel centres.
+    const bool inside = round % 2 == 0;
+    const int step = (round % 3 == 0) ? 32 : 1;
+    std::vector<TT_Vector> poly;
+    const int n = rng.Range(3, 9);
+    for (int i = 0; i < n; ++i) {
+      const int32_t x = inside ? rng.Range(0, kW * 64) : rng.Range(-12 * 64, (kW + 12) * 64);
+      const int32_t y = inside ? rng.Range(0, kH * 64) : rng.Range(-12 * 64, (kH + 12) * 64);
+      poly.push_back({x / step * step, y / step * step});
+    }
+    std::vector<uint8_t> flags(poly.size(), 1);
+    std::vector<uint16_t> ends = {static_cast<uint16_t>(poly.size() - 1)};
+    TT_Outline o{};
+    o.n_contours = 1;
+    o.n_points = static_cast<uint16_t>(poly.size());
+    o.points = poly.data();
+    o.flags = flags.data();
+    o.contours = ends.data();
+    Raster r(kW, kH, 0, round % 4 < 2 ? 1 : 0);
+    Rasterizer rz;
+    ASSERT_EQ(rz.RenderMono(o, 0, 0, r.t), TT_Err_Ok);
+    ASSERT_TRUE(r.GuardIntact());
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const WindingTest w = Wind(poly, x * 64 + 32, y * 64 + 32);
+        // Where edges were cut at the raster's border, their cut ends are
+        // rounded: leave out centres within a hair of an edge.
+        if (!inside && w.nearest < 0.05) continue;
+        const bool expected = w.on_edge || w.winding != 0;
+        const bool got = (r.Line(y)[x / 8] >> (7 - x % 8)) & 1;
+        ASSERT_EQ(got, expected) << "round " << round << " pixel " << x << "," << y;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100000);
+}
+
+// The area of a simple polygon inside the unit square at (x, y), in pixels
+// (points in 26.6), by clipping it to the square.
+double AreaInPixel(const std::vector<TT_Vector>& poly, int x, int y) {
+  std::vector<std::pair<double, double>> pts;
+  for (const TT_Vector& p : poly) pts.push_back({p.x / 64.0 - x, p.y / 64.0 - y});
+  for (int side = 0; side < 4; ++side) {
+    auto keep = [side](const std::pair<double, double>& p) {
+      switch (side) {
+        case 0: return p.first >= 0;
+        case 1: return p.first <= 1;
+        case 2: return p.second >= 0;
+        default: return p.second <= 1;
+      }
+    };
+    auto cut = [side](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+      const double edge = (side == 1 || side == 3) ? 1.0 : 0.0;
+      const double t = side < 2 ? (edge - a.first) / (b.first - a.first) : (edge - a.second) / (b.second - a.second);
+      return std::pair<double, double>{a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)};
+    };
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const auto& a = pts[i];
+      const auto& b = pts[(i + 1) % pts.size()];
+      if (keep(a)) out.push_back(a);
+      if (keep(a) != keep(b)) out.push_back(cut(a, b));
+    }
+    pts = out;
+    if (pts.empty()) return 0;
+  }
+  double area = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const auto& a = pts[i];
+    const auto& b = pts[(i + 1) % pts.size()];
+    area += a.first * b.second - b.first * a.second;
+  }
+  return std::abs(area) / 2;
+}
+
+TEST(RasterReference, GrayLevelsMatchExactAreas) {
+  Random rng(777);
+  constexpr int kW = 19, kH = 15;
+  int checked = 0;
+  for (int round = 0; round < 300; ++round) {
+    // A star-shaped polygon (simple, so the winding is 0 or 1 everywhere),
+    // either way round, often reaching out of the raster.
+    const double cx = rng.Range(-4 * 64, (kW + 4) * 64) / 64.0;
+    const double cy = rng.Range(-4 * 64, (kH + 4) * 64) / 64.0;
+    const int n = rng.Range(3, 12);
+    std::vector<double> angles;
+    for (int i = 0; i < n; ++i) angles.push_back(rng.Range(0, 62831) / 10000.0);
+    std::sort(angles.begin(), angles.end());
+    std::vector<TT_Vector> poly;
+    for (double a : angles) {
+      const double radius = rng.Range(64, 14 * 64) / 64.0;
+      poly.push_back({static_cast<TT_Pos>(std::lround((cx + radius * std::cos(a)) * 64)),
+                      static_cast<TT_Pos>(std::lround((cy + radius * std::sin(a)) * 64))});
+    }
+    if (round % 2) std::reverse(poly.begin(), poly.end());
+    std::vector<uint8_t> flags(poly.size(), 1);
+    std::vector<uint16_t> ends = {static_cast<uint16_t>(poly.size() - 1)};
+    TT_Outline o{};
+    o.n_contours = 1;
+    o.n_points = static_cast<uint16_t>(poly.size());
+    o.points = poly.data();
+    o.flags = flags.data();
+    o.contours = ends.data();
+    Raster r(kW, kH, 1, round % 4 < 2 ? 1 : 0, '.');
+    Rasterizer rz;
+    ASSERT_EQ(rz.RenderGray(o, 0, 0, r.t, kDigits), TT_Err_Ok);
+    ASSERT_TRUE(r.GuardIntact());
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const double area = AreaInPixel(poly, x, y);
+        const double scaled = area * 4 + 0.5;
+        // The cell walk places crossings on a 1/256-pixel grid, which moves
+        // a pixel's area by up to about 1/128: skip areas that near a level
+        // boundary.
+        if (std::abs(scaled - std::round(scaled)) < 4.0 / 128) continue;
+        const int level = std::min(4, static_cast<int>(std::floor(scaled)));
+        const char expected = level == 0 ? '.' : static_cast<char>('0' + level);
+        ASSERT_EQ(static_cast<char>(r.Line(y)[x]), expected)
+            << "round " << round << " pixel " << x << "," << y << " area " << area;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 50000);
 }
 
 }  // namespace
