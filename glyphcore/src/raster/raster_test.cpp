@@ -464,7 +464,7 @@ TEST(RasterCells, CoverAndAreaOfALineAndTheSweep) {
   // two pixels of row 0.
   std::vector<Line> lines = {{kHalf, 0, kSub + kHalf, kSub}};
   GrayWork work;
-  BuildCells(lines, 4, 1, work);
+  ASSERT_TRUE(BuildCells(lines, 4, 1, 100, work));
   EXPECT_EQ(work.touched[0], 0x3u);
   EXPECT_EQ(work.grid[0].cover, uint32_t{kHalf});
   EXPECT_EQ(work.grid[0].area, uint32_t{(kHalf + kSub) * kHalf});
@@ -549,6 +549,34 @@ TEST(RasterRobustness, LargeTargetIsTiled) {
   ASSERT_EQ(rz.RenderMono(d.Outline(), 0, 0, m.t), TT_Err_Ok);
   EXPECT_EQ(m.Line(0)[4094 / 8], 0x03);  // 4094 and 4095
   EXPECT_EQ(m.Line(0)[4096 / 8], 0xC0);  // 4096 and 4097
+}
+
+TEST(RasterRobustness, RefusesOutlinesBeyondTheWorkLimits) {
+  // 65535 points zig-zagging corner to corner across a 1024-pixel raster:
+  // some 10^8 cells to walk, 6 * 10^7 crossings. Refused at once, not drawn
+  // for seconds.
+  std::vector<TT_Vector> points(65535);
+  for (size_t i = 0; i < points.size(); ++i)
+    points[i] = (i % 2) ? TT_Vector{1024 * 64, 1024 * 64} : TT_Vector{0, static_cast<TT_Pos>(i % 64)};
+  std::vector<uint8_t> flags(points.size(), 1);
+  uint16_t end = 65534;
+  TT_Outline o{};
+  o.n_contours = 1;
+  o.n_points = 65535;
+  o.points = points.data();
+  o.flags = flags.data();
+  o.contours = &end;
+  Raster g(1024, 1024, 1);
+  Raster m(1024, 1024, 0);
+  Rasterizer rz;
+  EXPECT_EQ(rz.RenderGray(o, 0, 0, g.t, kDigits), TT_Err_Raster_Overflow);
+  EXPECT_EQ(rz.RenderMono(o, 0, 0, m.t), TT_Err_Raster_Overflow);
+  // The refusal leaves the rasterizer fit for the next glyph.
+  Shape s;
+  s.Rect(0, 0, 2, 1);
+  Raster small(3, 1, 1, 1, '0');
+  ASSERT_EQ(rz.RenderGray(s.Outline(), 0, 0, small.t, kDigits), TT_Err_Ok);
+  EXPECT_EQ(small.Text(), "440\n");
 }
 
 TEST(RasterRobustness, AWarmRasterizerDoesNotAllocate) {
