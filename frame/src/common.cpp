@@ -72,3 +72,25 @@ void FormatStatus(char (&text)[StatusTextSize], const char* format, ...) {
   if (std::vsnprintf(text, StatusTextSize, format, arguments) < 0) text[0] = '\0';
   va_end(arguments);
 }
+
+void MakeFontFileNames(const char* name, int backslashOnly, char (&first)[FontNameSize],
+                       char (&second)[FontNameSize]) {
+  std::strncpy(first, name, FontNameLength);
+  first[FontNameLength] = '\0';
+  std::memcpy(second, first, sizeof first);
+  // A "." in the last part of the name, not as its very first character,
+  // means the name has its extension already.
+  bool hasExtension = false;
+  for (int i = static_cast<int>(std::strlen(first)) - 1; i > 0; --i) {
+    const char c = first[i];
+    if (c == '\\' || (c == '/' && backslashOnly == 0)) break;
+    if (c == '.') {
+      hasExtension = true;
+      break;
+    }
+  }
+  if (!hasExtension) {
+    std::strcat(first, ".ttf");
+    std::strcat(second, ".ttc");
+  }
+}

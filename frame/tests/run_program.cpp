@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -85,13 +86,25 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const EnvironmentCha
   return run;
 }
 
+namespace {
+std::vector<std::string> MadeDirectories;
+void RemoveMadeDirectories() {
+  std::error_code ignored;
+  for (const auto& dir : MadeDirectories) std::filesystem::remove_all(dir, ignored);
+}
+}  // namespace
+
 std::string MakeTempDirectory(const std::string& tag) {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/qm-" + tag + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const char* made = mkdtemp(buffer.data());
-  return made != nullptr ? made : "";
+  if (made == nullptr) return "";
+  // Removed when the test program ends (also when a test fails).
+  if (MadeDirectories.empty()) std::atexit(RemoveMadeDirectories);
+  MadeDirectories.push_back(made);
+  return made;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -153,3 +153,32 @@ TEST_F(FaceTest, MissingTablesAreReportedWhereNeeded) {
   }
   EXPECT_EQ(TT_Open_Memory_Face(engine, font.data(), static_cast<TT_ULong>(font.size()), 0, &f), TT_Err_Required_Table_Missing);
 }
+
+// Header fields that make a table unusable: every glyph load reports the
+// damaged table, and nothing is read outside it.
+TEST_F(FaceTest, DamagedMetricsAndLocationTables) {
+  struct Case {
+    const char* table;
+    size_t field;
+    uint16_t value;
+    const char* what;
+  } cases[] = {
+      {"hhea", 34, 0xFFFF, "more long metrics than 'hmtx' holds"},
+      {"hhea", 34, 0, "no long metrics at all"},
+      {"head", 50, 7, "an unknown 'loca' format"},
+      {"head", 50, 1, "long 'loca' offsets read from a short table"},
+  };
+  const std::vector<uint8_t> sound = ReadFile(Fixture("simple.ttf"));
+  for (const Case& c : cases) {
+    std::vector<uint8_t> font = sound;
+    PutU16(font, TableOffset(font, c.table) + c.field, c.value);
+    TT_Face f;
+    ASSERT_EQ(TT_Open_Memory_Face(engine, font.data(), static_cast<TT_ULong>(font.size()), 0, &f), TT_Err_Ok);
+    TT_Instance i;
+    TT_Glyph g;
+    ASSERT_EQ(TT_New_Instance(f, &i), TT_Err_Ok);
+    ASSERT_EQ(TT_New_Glyph(f, &g), TT_Err_Ok);
+    EXPECT_EQ(TT_Load_Glyph(i, g, 14, 3), TT_Err_Damaged_Table) << c.what;
+    TT_Close_Face(f);
+  }
+}

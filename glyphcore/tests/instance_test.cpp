@@ -58,15 +58,7 @@ TEST_F(InstanceTest, RefusedSizesKeepThePreviousOne) {
 TEST_F(InstanceTest, ScaleMustFit16Dot16) {
   // A tiny units-per-em at many pixels per em: the scale would overflow.
   std::vector<uint8_t> font = ReadFile(Fixture("simple.ttf"));
-  const int num_tables = font[4] << 8 | font[5];
-  for (int i = 0; i < num_tables; ++i) {
-    const uint8_t* rec = &font[12 + 16 * i];
-    if (std::equal(rec, rec + 4, "head")) {
-      size_t off = size_t{rec[8]} << 24 | size_t{rec[9]} << 16 | size_t{rec[10]} << 8 | rec[11];
-      font[off + 18] = 0;
-      font[off + 19] = 16;  // units per em 16
-    }
-  }
+  PutU16(font, TableOffset(font, "head") + 18, 16);  // units per em
   TT_Face f;
   ASSERT_EQ(TT_Open_Memory_Face(engine, font.data(), static_cast<TT_ULong>(font.size()), 0, &f), TT_Err_Ok);
   TT_Instance i;

@@ -4,6 +4,7 @@
 #include <glyphcore/glyphcore.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,22 @@ inline const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Offset of a table in a font's bytes, from its directory (0 when absent).
+inline size_t TableOffset(const std::vector<uint8_t>& font, const char* tag) {
+  const int num_tables = font[4] << 8 | font[5];
+  for (int i = 0; i < num_tables; ++i) {
+    const uint8_t* rec = &font[12 + 16 * static_cast<size_t>(i)];
+    if (std::equal(rec, rec + 4, tag))
+      return size_t{rec[8]} << 24 | size_t{rec[9]} << 16 | size_t{rec[10]} << 8 | rec[11];
+  }
+  return 0;
+}
+
+inline void PutU16(std::vector<uint8_t>& font, size_t at, uint16_t v) {
+  font[at] = static_cast<uint8_t>(v >> 8);
+  font[at + 1] = static_cast<uint8_t>(v);
 }
 
 // An engine for one test; the face, instance and glyph are opened by

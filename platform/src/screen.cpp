@@ -21,6 +21,7 @@ namespace {
 constexpr VIOMODEINFO TextModeAtStart = {34, VGMT_OTHER, 4, 80, 25, 720, 400, 0, 0, 0, 0, 0, 0, 0};
 
 VIOMODEINFO CurrentMode = TextModeAtStart;
+VIOMODEINFO LastTextMode = TextModeAtStart;  // where a failed graphics mode set leaves the console
 Geometry CurrentGeometry;  // zero in text mode
 std::unique_ptr<Display> Shown;
 
@@ -164,7 +165,7 @@ APIRET16 VioSetMode(VIOMODEINFO* mode, uint16_t handle) {
   if ((wanted.fbType & VGMT_GRAPHICS) == 0) {
     if (wanted.col == 0 || wanted.row == 0) return ERROR_VIO_MODE;
     CloseDisplay();
-    CurrentMode = wanted;
+    CurrentMode = LastTextMode = wanted;
     CurrentGeometry = {};
     ForgetText();
     return 0;
@@ -177,6 +178,9 @@ APIRET16 VioSetMode(VIOMODEINFO* mode, uint16_t handle) {
   auto display = OpenChosenDisplay(g, why);
   if (!display) {
     std::fprintf(stderr, "%s: cannot show the screen: %s\n", ProgramName(), why.c_str());
+    CurrentMode = LastTextMode;
+    CurrentGeometry = {};
+    ForgetText();
     return ERROR_VIO_MODE;
   }
   // A mode set clears the video memory, as the adapter's does.
@@ -201,13 +205,14 @@ APIRET16 VioGetPhysBuf(VIOPHYSBUF* buffer, uint16_t reserved) {
 
 void ScreenChanged() {
   if (!Shown) return;
-  Shown->Pump();
   // Programs that redraw without waiting for keys may present thousands of
-  // pictures a second; the device only needs 60 of them.
+  // pictures a second; the device only needs 60 of them, and between those
+  // this costs one reading of the clock.
   constexpr auto Interval = std::chrono::microseconds(1000000 / 60);
   const auto now = std::chrono::steady_clock::now();
   if (now - LastShown >= Interval) {
     LastShown = now;
+    Shown->Pump();
     Shown->Show();
   }
 }

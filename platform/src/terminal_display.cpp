@@ -57,7 +57,9 @@ void RestoreTerminal() {
   Saved.active = 0;
   static const char reset[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
   WriteAll(Saved.tty, reset, sizeof reset - 1);
-  tcsetattr(Saved.tty, TCSADRAIN, &Saved.settings);
+  // Keys typed but never read (while a program drew without waiting) are
+  // dropped rather than handed to the shell.
+  tcsetattr(Saved.tty, TCSAFLUSH, &Saved.settings);
   if (Saved.savedOutput >= 0) dup2(Saved.savedOutput, STDOUT_FILENO);
   if (Saved.savedError >= 0) dup2(Saved.savedError, STDERR_FILENO);
   if (Saved.capture >= 0) {

@@ -37,6 +37,9 @@ class WindowDisplay final : public Display {
   }
 
   bool Open(std::string& why) {
+    // Ctrl-C and kill must still end the program: a program that draws
+    // without reading keys would never see SDL's quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       why = std::string("no window: ") + SDL_GetError();
       return false;

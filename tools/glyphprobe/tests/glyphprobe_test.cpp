@@ -2,6 +2,7 @@
 // compared as text.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,9 @@ struct Result {
 };
 
 Result Probe(const std::string& args) {
-  const std::string err_path = ::testing::TempDir() + "glyphprobe_stderr.txt";
+  // CTest runs the cases of this file as parallel processes: one file each.
+  const std::string err_path =
+      ::testing::TempDir() + "glyphprobe_stderr_" + std::to_string(getpid()) + ".txt";
   const std::string command = std::string(GLYPHPROBE_PATH) + " " + args + " 2>" + err_path;
   Result r;
   FILE* p = popen(command.c_str(), "r");
@@ -35,6 +38,7 @@ Result Probe(const std::string& args) {
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream err(err_path);
   r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  std::remove(err_path.c_str());
   return r;
 }
 
