@@ -785,11 +785,13 @@ double AreaInPixel(const std::vector<TT_Vector>& poly, int x, int y) {
   return std::abs(area) / 2;
 }
 
-TEST(RasterReference, GrayLevelsMatchExactAreas) {
-  Random rng(777);
-  constexpr int kW = 19, kH = 15;
+// Random star-shaped polygons drawn in gray into a kW x kH raster, checked
+// against exact areas; returns the pixels checked.
+int CheckGrayAgainstAreas(uint32_t seed, int kW, int kH, int rounds) {
+  Random rng(seed);
   int checked = 0;
-  for (int round = 0; round < 300; ++round) {
+  const int reach = std::max(kW, kH) * 64 * 3 / 4;
+  for (int round = 0; round < rounds; ++round) {
     // A star-shaped polygon (simple, so the winding is 0 or 1 everywhere),
     // either way round, often reaching out of the raster.
     const double cx = rng.Range(-4 * 64, (kW + 4) * 64) / 64.0;
@@ -800,7 +802,7 @@ TEST(RasterReference, GrayLevelsMatchExactAreas) {
     std::sort(angles.begin(), angles.end());
     std::vector<TT_Vector> poly;
     for (double a : angles) {
-      const double radius = rng.Range(64, 14 * 64) / 64.0;
+      const double radius = rng.Range(64, reach) / 64.0;
       poly.push_back({static_cast<TT_Pos>(std::lround((cx + radius * std::cos(a)) * 64)),
                       static_cast<TT_Pos>(std::lround((cy + radius * std::sin(a)) * 64))});
     }
@@ -815,8 +817,8 @@ TEST(RasterReference, GrayLevelsMatchExactAreas) {
     o.contours = ends.data();
     Raster r(kW, kH, 1, round % 4 < 2 ? 1 : 0, '.');
     Rasterizer rz;
-    ASSERT_EQ(rz.RenderGray(o, 0, 0, r.t, kDigits), TT_Err_Ok);
-    ASSERT_TRUE(r.GuardIntact());
+    EXPECT_EQ(rz.RenderGray(o, 0, 0, r.t, kDigits), TT_Err_Ok);
+    EXPECT_TRUE(r.GuardIntact());
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
         const double area = AreaInPixel(poly, x, y);
@@ -827,13 +829,20 @@ TEST(RasterReference, GrayLevelsMatchExactAreas) {
         if (std::abs(scaled - std::round(scaled)) < 4.0 / 128) continue;
         const int level = std::min(4, static_cast<int>(std::floor(scaled)));
         const char expected = level == 0 ? '.' : static_cast<char>('0' + level);
-        ASSERT_EQ(static_cast<char>(r.Line(y)[x]), expected)
+        EXPECT_EQ(static_cast<char>(r.Line(y)[x]), expected)
             << "round " << round << " pixel " << x << "," << y << " area " << area;
+        if (static_cast<char>(r.Line(y)[x]) != expected) return checked;
         ++checked;
       }
     }
   }
-  EXPECT_GT(checked, 50000);
+  return checked;
+}
+
+TEST(RasterReference, GrayLevelsMatchExactAreas) {
+  EXPECT_GT(CheckGrayAgainstAreas(777, 19, 15, 300), 50000);
+  // A wide raster, shapes reaching far beyond it.
+  EXPECT_GT(CheckGrayAgainstAreas(4242, 300, 45, 30), 300000);
 }
 
 }  // namespace
