@@ -38,12 +38,5 @@ TT_Error Guard(F&& f) {
 bool OutlineOwned(const void* points, size_t* n_points, size_t* n_contours);
 void ReleaseAllOutlines();
 
-// Checks an outline record before it reaches the scan converter: counts
-// against the arrays, contour ends rising and inside the points.
-TT_Error CheckOutline(const TT_Outline& outline);
-// Checks a raster target: fields non-negative, bits present, the pitch wide
-// enough for the width at the given bits per pixel and the size enough for
-// every line.
-TT_Error CheckTarget(const RasterTarget* target, int bits_per_pixel);
 
 }  // namespace glyphcore

@@ -159,16 +159,14 @@ TT_Error TT_Get_Glyph_Outline(TT_Glyph glyph, TT_Outline* outline) {
 TT_Error TT_Get_Glyph_Bitmap(TT_Glyph glyph, const RasterTarget* target, TT_F26Dot6 x, TT_F26Dot6 y) {
   Glyph* g = FromHandle<Glyph>(glyph.z);
   if (g == nullptr) return TT_Err_Invalid_Handle;
-  TT_Error e = CheckTarget(target, 1);
-  if (e != TT_Err_Ok || target->rows == 0 || target->width == 0) return e;
+  if (target == nullptr) return TT_Err_Invalid_Target;
   return Guard([&]() -> TT_Error { return g->face->engine->raster.RenderMono(g->outline, x, y, *target); });
 }
 
 TT_Error TT_Get_Glyph_Pixmap(TT_Glyph glyph, const RasterTarget* target, TT_F26Dot6 x, TT_F26Dot6 y) {
   Glyph* g = FromHandle<Glyph>(glyph.z);
   if (g == nullptr) return TT_Err_Invalid_Handle;
-  TT_Error e = CheckTarget(target, 8);
-  if (e != TT_Err_Ok || target->rows == 0 || target->width == 0) return e;
+  if (target == nullptr) return TT_Err_Invalid_Target;
   Engine* engine = g->face->engine;
   return Guard([&]() -> TT_Error { return engine->raster.RenderGray(g->outline, x, y, *target, engine->palette); });
 }

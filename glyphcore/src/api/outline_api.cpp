@@ -38,29 +38,6 @@ void ReleaseAllOutlines() {
   Owned().clear();
 }
 
-TT_Error CheckOutline(const TT_Outline& o) {
-  if (o.n_contours < 0) return TT_Err_Invalid_Outline;
-  if (o.n_points > 0 && (o.points == nullptr || o.flags == nullptr)) return TT_Err_Invalid_Outline;
-  if (o.n_contours > 0 && (o.contours == nullptr || o.n_points == 0)) return TT_Err_Invalid_Outline;
-  int32_t prev = -1;
-  for (int i = 0; i < o.n_contours; ++i) {
-    int32_t end = o.contours[i];
-    if (end <= prev || end >= o.n_points) return TT_Err_Invalid_Outline;
-    prev = end;
-  }
-  return TT_Err_Ok;
-}
-
-TT_Error CheckTarget(const RasterTarget* t, int bits_per_pixel) {
-  if (t == nullptr) return TT_Err_Invalid_Target;
-  if (t->rows < 0 || t->width < 0 || t->pitch < 0 || t->size < 0) return TT_Err_Invalid_Target;
-  if (t->rows == 0 || t->width == 0) return TT_Err_Ok;
-  if (t->bits == nullptr) return TT_Err_Invalid_Target;
-  int64_t line = bits_per_pixel == 1 ? (int64_t{t->width} + 7) / 8 : t->width;
-  if (t->pitch < line || int64_t{t->rows} * t->pitch > t->size) return TT_Err_Invalid_Target;
-  return TT_Err_Ok;
-}
-
 }  // namespace glyphcore
 
 TT_Error TT_New_Outline(TT_UShort n_points, TT_Short n_contours, TT_Outline* outline) {
@@ -107,7 +84,7 @@ TT_Error TT_Done_Outline(TT_Outline* outline) {
 
 TT_Error TT_Copy_Outline(const TT_Outline* source, TT_Outline* target) {
   if (source == nullptr || target == nullptr) return TT_Err_Invalid_Argument;
-  TT_Error e = CheckOutline(*source);
+  TT_Error e = raster::CheckOutline(*source);
   if (e != TT_Err_Ok) return e;
   // The target's room: what the engine made for it, or else the counts it
   // carries. A record that says the engine made its arrays, when the engine
@@ -178,9 +155,7 @@ TT_Error TT_Get_Outline_Bitmap(TT_Engine engine, const TT_Outline* outline, cons
   Engine* e = FromHandle<Engine>(engine.z);
   if (e == nullptr) return TT_Err_Invalid_Handle;
   if (outline == nullptr) return TT_Err_Invalid_Argument;
-  TT_Error err = CheckOutline(*outline);
-  if (err == TT_Err_Ok) err = CheckTarget(target, 1);
-  if (err != TT_Err_Ok || target->rows == 0 || target->width == 0) return err;
+  if (target == nullptr) return TT_Err_Invalid_Target;
   return Guard([&]() -> TT_Error { return e->raster.RenderMono(*outline, 0, 0, *target); });
 }
 
@@ -188,8 +163,6 @@ TT_Error TT_Get_Outline_Pixmap(TT_Engine engine, const TT_Outline* outline, cons
   Engine* e = FromHandle<Engine>(engine.z);
   if (e == nullptr) return TT_Err_Invalid_Handle;
   if (outline == nullptr) return TT_Err_Invalid_Argument;
-  TT_Error err = CheckOutline(*outline);
-  if (err == TT_Err_Ok) err = CheckTarget(target, 8);
-  if (err != TT_Err_Ok || target->rows == 0 || target->width == 0) return err;
+  if (target == nullptr) return TT_Err_Invalid_Target;
   return Guard([&]() -> TT_Error { return e->raster.RenderGray(*outline, 0, 0, *target, e->palette); });
 }

@@ -251,9 +251,8 @@ TT_Error CheckOutline(const TT_Outline& outline) {
   int32_t previous = -1;
   for (int i = 0; i < outline.n_contours; ++i) {
     const int32_t end = outline.contours[i];
-    // An end equal to the one before is an empty contour; fewer would
-    // overlap it, and none may reach past the points.
-    if (end < previous || end >= outline.n_points) return TT_Err_Invalid_Outline;
+    // Every contour has at least one point, and none reaches past the points.
+    if (end <= previous || end >= outline.n_points) return TT_Err_Invalid_Outline;
     previous = end;
   }
   return TT_Err_Ok;

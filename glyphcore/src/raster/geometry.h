@@ -11,6 +11,8 @@
 
 #include <glyphcore/glyphcore.h>
 
+#include "raster/raster.h"
+
 namespace glyphcore::raster {
 
 inline constexpr int kSubBits = 8;
@@ -49,10 +51,6 @@ using ContourEnds = std::vector<uint32_t>;
 // The largest box side rendered in one piece; larger visible areas are cut
 // into tiles, so that every in-box coordinate times 256 fits 32 bits.
 inline constexpr int64_t kMaxTile = 4096;
-
-// Checks the counts and arrays of an outline record: contour ends rising and
-// below the point count, arrays present when counts need them.
-TT_Error CheckOutline(const TT_Outline& outline);
 
 // The box of the shifted control points in 1/256 pixel (false when the
 // outline has no points in any contour).

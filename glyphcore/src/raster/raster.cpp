@@ -82,9 +82,8 @@ struct Rasterizer::Work {
   TT_Error Mono(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const RasterTarget& raster) {
     TargetRows target;
     bool nothing = false;
-    TT_Error error = DescribeTarget(raster, 1, &target, &nothing);
-    if (error != TT_Err_Ok) return error;
-    error = CheckOutline(outline);
+    TT_Error error = CheckOutline(outline);
+    if (error == TT_Err_Ok) error = DescribeTarget(raster, 1, &target, &nothing);
     if (error != TT_Err_Ok || nothing) return error;
     const PixelBox visible = VisibleBox(outline, dx, dy, target);
     if (visible.Empty()) return TT_Err_Ok;
@@ -109,11 +108,11 @@ struct Rasterizer::Work {
                 const uint8_t* palette) {
     TargetRows target;
     bool nothing = false;
-    TT_Error error = DescribeTarget(raster, 8, &target, &nothing);
+    TT_Error error = CheckOutline(outline);
+    if (error == TT_Err_Ok) error = DescribeTarget(raster, 8, &target, &nothing);
     if (error != TT_Err_Ok) return error;
     if (palette == nullptr) return TT_Err_Invalid_Argument;
-    error = CheckOutline(outline);
-    if (error != TT_Err_Ok || nothing) return error;
+    if (nothing) return TT_Err_Ok;
     const PixelBox visible = VisibleBox(outline, dx, dy, target);
     if (visible.Empty()) return TT_Err_Ok;
     return ForEachTile(outline, dx, dy, visible, kGrayTile, 0, kGrayTolerance,

@@ -10,6 +10,10 @@ namespace glyphcore::raster {
 
 // Holds the work buffers, so that rendering one glyph after another does not
 // allocate. One per engine; not shared between threads.
+// Checks the counts and arrays of an outline record: contour ends rising
+// and below the point count, arrays present where the counts need them.
+TT_Error CheckOutline(const TT_Outline& outline);
+
 class Rasterizer {
  public:
   Rasterizer();
