@@ -11,9 +11,10 @@
 
 namespace {
 
-// Enough glyphs to reach composites and damaged entries, few enough to keep
-// every input fast.
-constexpr int kGlyphsPerInput = 48;
+// Every glyph is loaded and drawn; but a few bytes can describe 65535 glyphs
+// that all share one large outline, so the work per input is bounded by the
+// points drawn rather than by the glyph count.
+constexpr uint32_t kPointsPerInput = 200000;
 constexpr int32_t kTargetSize = 48;
 
 void RenderBoth(TT_Engine engine, TT_Glyph glyph) {
@@ -58,14 +59,17 @@ void Exercise(TT_Engine engine, TT_Face face) {
   TT_Instance instance;
   TT_Glyph glyph;
   if (TT_New_Instance(face, &instance) != TT_Err_Ok || TT_New_Glyph(face, &glyph) != TT_Err_Ok) return;
-  const int count = std::min<int>(p.num_glyphs + 1, kGlyphsPerInput);  // one past the end too
+  const int count = std::min<int>(p.num_glyphs + 1, 0xFFFF);  // one past the end too
+  uint32_t points = 0;
   for (TT_F26Dot6 size : {9 * 64, 40 * 64}) {
     if (TT_Set_Instance_CharSize(instance, size) != TT_Err_Ok) continue;
-    for (int index = 0; index < count; ++index) {
+    for (int index = 0; index < count && points < kPointsPerInput; ++index) {
       for (int flags : {1, 3}) {
         if (TT_Load_Glyph(instance, glyph, static_cast<TT_UShort>(index), flags) != TT_Err_Ok) continue;
         TT_Big_Glyph_Metrics big;
         TT_Get_Glyph_Big_Metrics(glyph, &big);
+        TT_Outline o;
+        if (TT_Get_Glyph_Outline(glyph, &o) == TT_Err_Ok) points += o.n_points + 1u;
         RenderBoth(engine, glyph);
       }
     }
