@@ -279,14 +279,22 @@ void AssembleCharstring() {
   for (int32_t i = 0; i < Build.charstring_length; ++i) PutThroughEexec(Build.charstring_buf[i]);
 }
 
+// "/Subrs" with white space right behind it; a line that names something
+// longer, such as /SubrsX, still has its /lenIV or start command looked at.
+bool NamesSubrs() {
+  const uint8_t* subrs = FindInLine(kSubrs);
+  if (subrs == nullptr) return false;
+  const uint8_t* behind = subrs + sizeof(kSubrs) - 1;
+  return behind < Build.line + Build.line_length && type1::IsWhiteSpace(*behind);
+}
+
 void HandleLine() {
   if (LineIs(kEexecLine)) {
     StartEexec();
     return;
   }
-  if (const uint8_t* subrs = FindInLine(kSubrs); subrs != nullptr) {
-    const uint8_t* behind = subrs + sizeof(kSubrs) - 1;
-    if (behind < Build.line + Build.line_length && type1::IsWhiteSpace(*behind)) Build.charstring_section = true;
+  if (NamesSubrs()) {
+    Build.charstring_section = true;
   } else if (const uint8_t* lenIV = FindInLine(kLenIV); lenIV != nullptr) {
     ReadNumberAfterWord(lenIV, &Build.lenIV);
   } else if (const uint8_t* found = FindInLine(kStringCurrentfile); found != nullptr) {

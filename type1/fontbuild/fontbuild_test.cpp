@@ -36,7 +36,10 @@ std::string Entry(const std::string& head, const CharstringCode& code, int lenIV
 std::string HexLines(const std::string& bytes) {
   const std::string hex = type1_testing::HexOf(bytes);
   std::string lines;
-  for (size_t at = 0; at < hex.size(); at += 64) lines += (at > 0 ? "\n" : "") + hex.substr(at, 64);
+  for (size_t at = 0; at < hex.size(); at += 64) {
+    if (at > 0) lines += '\n';
+    lines += hex.substr(at, 64);
+  }
   return lines;
 }
 
@@ -141,6 +144,14 @@ TEST(Fontbuild, LenIVSetsTheLeadingBytes) {
                               PfbSegment(1, Trailer()) + PfbEnd())
         << lenIV;
   }
+}
+
+TEST(Fontbuild, ANameThatOnlyBeginsWithSubrsLeavesTheLineToLenIV) {
+  const std::string lenIV_line = "/SubrsUsed true def /lenIV 0 def\n";
+  const auto result = Build{true}(kEexecLine + lenIV_line + kPrivateStart + "/A {return } ND\n");
+  const std::string plain = lenIV_line + kPrivateStart + Entry("/A ", CharstringCode{}.Op("return"), 0) + " ND\n";
+  EXPECT_EQ(result.out, PfbSegment(1, kEexecLine) + PfbSegment(2, type1_testing::EexecEncrypt(plain)) +
+                            PfbSegment(1, Trailer()) + PfbEnd());
 }
 
 TEST(Fontbuild, BracesStartCharstringsOnlyAfterSubrsAndOutsideComments) {
