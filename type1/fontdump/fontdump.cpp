@@ -335,7 +335,9 @@ int RunFontdump(FILE* in, FILE* out, FILE* err) {
   try {
     for (;;) {
       ReadLine();
-      if (Dump.line_length == 0 && !Dump.charstring_follows) break;
+      // Also a line that held nothing but the start command: the dump ends
+      // there, as at the end of the input.
+      if (Dump.line_length == 0) break;
       PickUpLenIV();
       if (Dump.charstring_follows) {
         DecodeCharstring();
