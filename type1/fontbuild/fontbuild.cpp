@@ -325,37 +325,27 @@ int RunFontbuild(FILE* in, FILE* out, FILE* err) {
 
 int FontbuildMain(int argc, char** argv) {
   type1::PrintBanner(stderr, kBanner, kRevisionText);
-  try {
-    opterr = 0;  // a wrong option gets the usage text, not getopt's own message
-    int option;
-    while ((option = getopt(argc, argv, "+bl:")) != -1) {
-      switch (option) {
-        case 'b':
-          Settings.pfb_output = true;
-          break;
-        case 'l':
-          Settings.block_length = type1::BlockLengthOption(optarg, stderr);
-          break;
-        default:
-          std::fputs(kUsage, stderr);
-          return 1;
-      }
+  opterr = 0;  // a wrong option gets the usage text, not getopt's own message
+  int option;
+  while ((option = getopt(argc, argv, "+bl:")) != -1) {
+    switch (option) {
+      case 'b':
+        Settings.pfb_output = true;
+        break;
+      case 'l':
+        Settings.block_length = type1::BlockLengthOption(optarg, stderr);
+        break;
+      default:
+        std::fputs(kUsage, stderr);
+        return 1;
     }
-    if (argc - optind > 2) {
-      std::fputs(kUsage, stderr);
-      return 1;
-    }
-    const char* in_name = optind < argc ? argv[optind] : nullptr;
-    const char* out_name = optind + 1 < argc ? argv[optind + 1] : nullptr;
-    FILE* in = in_name != nullptr ? type1::OpenInput(in_name, "rb", stderr) : stdin;
-    FILE* out = out_name != nullptr ? type1::OpenOutput(out_name, stderr) : stdout;
-    const int status = RunFontbuild(in, out, stderr);
-    if (status != 0) return status;
-    type1::CloseStreams(in, in_name, out, out_name, stderr);
-  } catch (const type1::Type1Exit& exit) {
-    return exit.status;
   }
-  return 0;
+  if (argc - optind > 2) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+  return type1::RunOnNamedStreams(optind < argc ? argv[optind] : nullptr, "rb",
+                                  optind + 1 < argc ? argv[optind + 1] : nullptr, RunFontbuild);
 }
 
 }  // namespace fontbuild
