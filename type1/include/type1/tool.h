@@ -8,8 +8,9 @@
 
 namespace type1 {
 
-// Thrown to end a run with a status; each program's entry catches it, so an
-// "error:" line ends the run exactly where a C program would call exit(1).
+// Thrown to end a run with a status; each conversion and RunOnNamedStreams
+// catch it, so an "error:" line ends the run exactly where a C program would
+// call exit(1).
 struct Type1Exit {
   int status;
 };
