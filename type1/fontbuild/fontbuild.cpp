@@ -208,11 +208,12 @@ void AddCharstringByte(uint8_t byte) {
   Build.charstring_buf[Build.charstring_length++] = type1::EncryptByte(Build.charstring, byte);
 }
 
-// An integer token: a digit or sign, then digits only; a lone sign is 0.
-bool IsIntegerToken(const char* token) {
+// An integer token: a digit or sign, then digits only; a lone sign is 0. A
+// zero byte is no digit, so such a token is refused as a command would be.
+bool IsIntegerToken(const char* token, int32_t length) {
   if (!((token[0] >= '0' && token[0] <= '9') || token[0] == '-' || token[0] == '+')) return false;
-  for (const char* p = token + 1; *p != '\0'; ++p)
-    if (*p < '0' || *p > '9') return false;
+  for (int32_t i = 1; i < length; ++i)
+    if (token[i] < '0' || token[i] > '9') return false;
   return true;
 }
 
@@ -265,7 +266,7 @@ void AssembleCharstring() {
       c = ReadByte(Build.in);
     }
     token[length] = '\0';
-    if (IsIntegerToken(token)) {
+    if (IsIntegerToken(token, length)) {
       AddNumberToken(token, length);
     } else {
       AddCommandToken(token, length);

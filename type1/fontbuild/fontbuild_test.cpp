@@ -228,6 +228,8 @@ TEST(Fontbuild, ErrorsEndTheRunWithStatusOne) {
   const Case cases[] = {
       {"unknown token", start + "/A {12a } ND\n", "error: cannot use `12a' in charstring\n"},
       {"wrong case", start + "/A {HSBW } ND\n", "error: cannot use `HSBW' in charstring\n"},
+      {"zero byte in a number", start + "/A {12" + std::string(1, '\0') + "34 } ND\n",
+       "error: cannot use `12' in charstring\n"},
       {"no start command", kEexecLine + "/Subrs 1 array\ndup 0 {return } NP\n",
        "error: couldn't find charstring start command\n"},
       {"buffer full", start + "/A {" + full + " } ND\n", "error: charstring_buf full (65535 bytes)\n"},
