@@ -12,12 +12,13 @@
 #include "fontdump.h"
 #include "pfapack.h"
 #include "pfbunpack.h"
+#include "type1/tool.h"
 
 namespace {
 
 const char* const kFont = "/usr/share/texmf/fonts/type1/public/lm/lmvtko10.pfb";
 
-using RunFunction = int (*)(FILE*, FILE*, FILE*);
+using type1::RunFunction;
 
 std::string ReadFont() {
   std::ifstream in(kFont, std::ios::binary);

@@ -208,11 +208,12 @@ void AddCharstringByte(uint8_t byte) {
   Build.charstring_buf[Build.charstring_length++] = type1::EncryptByte(Build.charstring, byte);
 }
 
-// An integer token: a digit or sign, then digits only; a lone sign is 0.
-bool IsIntegerToken(const char* token) {
+// An integer token: a digit or sign, then digits only; a lone sign is 0. A
+// zero byte is no digit, so such a token is refused as a command would be.
+bool IsIntegerToken(const char* token, int32_t length) {
   if (!((token[0] >= '0' && token[0] <= '9') || token[0] == '-' || token[0] == '+')) return false;
-  for (const char* p = token + 1; *p != '\0'; ++p)
-    if (*p < '0' || *p > '9') return false;
+  for (int32_t i = 1; i < length; ++i)
+    if (token[i] < '0' || token[i] > '9') return false;
   return true;
 }
 
@@ -265,7 +266,7 @@ void AssembleCharstring() {
       c = ReadByte(Build.in);
     }
     token[length] = '\0';
-    if (IsIntegerToken(token)) {
+    if (IsIntegerToken(token, length)) {
       AddNumberToken(token, length);
     } else {
       AddCommandToken(token, length);
@@ -279,14 +280,22 @@ void AssembleCharstring() {
   for (int32_t i = 0; i < Build.charstring_length; ++i) PutThroughEexec(Build.charstring_buf[i]);
 }
 
+// "/Subrs" with white space right behind it; a line that names something
+// longer, such as /SubrsX, still has its /lenIV or start command looked at.
+bool NamesSubrs() {
+  const uint8_t* subrs = FindInLine(kSubrs);
+  if (subrs == nullptr) return false;
+  const uint8_t* behind = subrs + sizeof(kSubrs) - 1;
+  return behind < Build.line + Build.line_length && type1::IsWhiteSpace(*behind);
+}
+
 void HandleLine() {
   if (LineIs(kEexecLine)) {
     StartEexec();
     return;
   }
-  if (const uint8_t* subrs = FindInLine(kSubrs); subrs != nullptr) {
-    const uint8_t* behind = subrs + sizeof(kSubrs) - 1;
-    if (behind < Build.line + Build.line_length && type1::IsWhiteSpace(*behind)) Build.charstring_section = true;
+  if (NamesSubrs()) {
+    Build.charstring_section = true;
   } else if (const uint8_t* lenIV = FindInLine(kLenIV); lenIV != nullptr) {
     ReadNumberAfterWord(lenIV, &Build.lenIV);
   } else if (const uint8_t* found = FindInLine(kStringCurrentfile); found != nullptr) {
@@ -317,37 +326,27 @@ int RunFontbuild(FILE* in, FILE* out, FILE* err) {
 
 int FontbuildMain(int argc, char** argv) {
   type1::PrintBanner(stderr, kBanner, kRevisionText);
-  try {
-    opterr = 0;  // a wrong option gets the usage text, not getopt's own message
-    int option;
-    while ((option = getopt(argc, argv, "+bl:")) != -1) {
-      switch (option) {
-        case 'b':
-          Settings.pfb_output = true;
-          break;
-        case 'l':
-          Settings.block_length = type1::BlockLengthOption(optarg, stderr);
-          break;
-        default:
-          std::fputs(kUsage, stderr);
-          return 1;
-      }
+  opterr = 0;  // a wrong option gets the usage text, not getopt's own message
+  int option;
+  while ((option = getopt(argc, argv, "+bl:")) != -1) {
+    switch (option) {
+      case 'b':
+        Settings.pfb_output = true;
+        break;
+      case 'l':
+        Settings.block_length = type1::BlockLengthOption(optarg, stderr);
+        break;
+      default:
+        std::fputs(kUsage, stderr);
+        return 1;
     }
-    if (argc - optind > 2) {
-      std::fputs(kUsage, stderr);
-      return 1;
-    }
-    const char* in_name = optind < argc ? argv[optind] : nullptr;
-    const char* out_name = optind + 1 < argc ? argv[optind + 1] : nullptr;
-    FILE* in = in_name != nullptr ? type1::OpenInput(in_name, "rb", stderr) : stdin;
-    FILE* out = out_name != nullptr ? type1::OpenOutput(out_name, stderr) : stdout;
-    const int status = RunFontbuild(in, out, stderr);
-    if (status != 0) return status;
-    type1::CloseStreams(in, in_name, out, out_name, stderr);
-  } catch (const type1::Type1Exit& exit) {
-    return exit.status;
   }
-  return 0;
+  if (argc - optind > 2) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+  return type1::RunOnNamedStreams(optind < argc ? argv[optind] : nullptr, "rb",
+                                  optind + 1 < argc ? argv[optind + 1] : nullptr, RunFontbuild);
 }
 
 }  // namespace fontbuild

@@ -36,7 +36,10 @@ std::string Entry(const std::string& head, const CharstringCode& code, int lenIV
 std::string HexLines(const std::string& bytes) {
   const std::string hex = type1_testing::HexOf(bytes);
   std::string lines;
-  for (size_t at = 0; at < hex.size(); at += 64) lines += (at > 0 ? "\n" : "") + hex.substr(at, 64);
+  for (size_t at = 0; at < hex.size(); at += 64) {
+    if (at > 0) lines += '\n';
+    lines += hex.substr(at, 64);
+  }
   return lines;
 }
 
@@ -143,6 +146,14 @@ TEST(Fontbuild, LenIVSetsTheLeadingBytes) {
   }
 }
 
+TEST(Fontbuild, ANameThatOnlyBeginsWithSubrsLeavesTheLineToLenIV) {
+  const std::string lenIV_line = "/SubrsUsed true def /lenIV 0 def\n";
+  const auto result = Build{true}(kEexecLine + lenIV_line + kPrivateStart + "/A {return } ND\n");
+  const std::string plain = lenIV_line + kPrivateStart + Entry("/A ", CharstringCode{}.Op("return"), 0) + " ND\n";
+  EXPECT_EQ(result.out, PfbSegment(1, kEexecLine) + PfbSegment(2, type1_testing::EexecEncrypt(plain)) +
+                            PfbSegment(1, Trailer()) + PfbEnd());
+}
+
 TEST(Fontbuild, BracesStartCharstringsOnlyAfterSubrsAndOutsideComments) {
   const std::string readable = "/OtherSubrs [{} {}] def\n" + kEexecLine +
                                "/RD{string currentfile exch readstring pop}executeonly def\n"
@@ -217,6 +228,8 @@ TEST(Fontbuild, ErrorsEndTheRunWithStatusOne) {
   const Case cases[] = {
       {"unknown token", start + "/A {12a } ND\n", "error: cannot use `12a' in charstring\n"},
       {"wrong case", start + "/A {HSBW } ND\n", "error: cannot use `HSBW' in charstring\n"},
+      {"zero byte in a number", start + "/A {12" + std::string(1, '\0') + "34 } ND\n",
+       "error: cannot use `12' in charstring\n"},
       {"no start command", kEexecLine + "/Subrs 1 array\ndup 0 {return } NP\n",
        "error: couldn't find charstring start command\n"},
       {"buffer full", start + "/A {" + full + " } ND\n", "error: charstring_buf full (65535 bytes)\n"},

@@ -335,7 +335,9 @@ int RunFontdump(FILE* in, FILE* out, FILE* err) {
   try {
     for (;;) {
       ReadLine();
-      if (Dump.line_length == 0 && !Dump.charstring_follows) break;
+      // Also a line that held nothing but the start command: the dump ends
+      // there, as at the end of the input.
+      if (Dump.line_length == 0) break;
       PickUpLenIV();
       if (Dump.charstring_follows) {
         DecodeCharstring();
@@ -352,18 +354,8 @@ int RunFontdump(FILE* in, FILE* out, FILE* err) {
 
 int FontdumpMain(int argc, char** argv) {
   type1::PrintBanner(stderr, kBanner, kRevisionText);
-  try {
-    const char* in_name = argc > 1 ? argv[1] : nullptr;
-    const char* out_name = argc > 2 ? argv[2] : nullptr;
-    FILE* in = in_name != nullptr ? type1::OpenInput(in_name, "rb", stderr) : stdin;
-    FILE* out = out_name != nullptr ? type1::OpenOutput(out_name, stderr) : stdout;
-    const int status = RunFontdump(in, out, stderr);
-    if (status != 0) return status;
-    type1::CloseStreams(in, in_name, out, out_name, stderr);
-  } catch (const type1::Type1Exit& exit) {
-    return exit.status;
-  }
-  return 0;
+  // Names past the second are ignored.
+  return type1::RunOnNamedStreams(argc > 1 ? argv[1] : nullptr, "rb", argc > 2 ? argv[2] : nullptr, RunFontdump);
 }
 
 }  // namespace fontdump

@@ -203,6 +203,8 @@ TEST(Fontdump, EarlyEndsAreNotErrors) {
       {"cut inside a segment header", whole.substr(0, 3), ""},
       {"end segment first", PfbEnd() + whole, ""},
       {"plain text", "hello\nworld", "hello\nworld"},
+      {"a line of only the start command", Pfb(kCleartext, "/A 5\n RD \x01\x02\x03\x04\x05 ND\n"),
+       kCleartext + "/A 5\n"},
   };
   for (const Case& c : cases) {
     const auto result = Dump(c.input);

@@ -114,31 +114,21 @@ int RunPfapack(FILE* in, FILE* out, FILE* err) {
 
 int PfapackMain(int argc, char** argv) {
   type1::PrintBanner(stderr, kBanner, kRevisionText);
-  try {
-    opterr = 0;  // a wrong option gets the usage text, not getopt's own message
-    int option;
-    while ((option = getopt(argc, argv, "+l:")) != -1) {
-      if (option != 'l') {
-        std::fputs(kUsage, stderr);
-        return 1;
-      }
-      BlockLength = type1::BlockLengthOption(optarg, stderr);
-    }
-    if (argc - optind > 2) {
+  opterr = 0;  // a wrong option gets the usage text, not getopt's own message
+  int option;
+  while ((option = getopt(argc, argv, "+l:")) != -1) {
+    if (option != 'l') {
       std::fputs(kUsage, stderr);
       return 1;
     }
-    const char* in_name = optind < argc ? argv[optind] : nullptr;
-    const char* out_name = optind + 1 < argc ? argv[optind + 1] : nullptr;
-    FILE* in = in_name != nullptr ? type1::OpenInput(in_name, "r", stderr) : stdin;
-    FILE* out = out_name != nullptr ? type1::OpenOutput(out_name, stderr) : stdout;
-    const int status = RunPfapack(in, out, stderr);
-    if (status != 0) return status;
-    type1::CloseStreams(in, in_name, out, out_name, stderr);
-  } catch (const type1::Type1Exit& exit) {
-    return exit.status;
+    BlockLength = type1::BlockLengthOption(optarg, stderr);
   }
-  return 0;
+  if (argc - optind > 2) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+  return type1::RunOnNamedStreams(optind < argc ? argv[optind] : nullptr, "r",
+                                  optind + 1 < argc ? argv[optind + 1] : nullptr, RunPfapack);
 }
 
 }  // namespace pfapack

@@ -7,22 +7,7 @@
 #include <vector>
 
 #include "pfapack.h"
-
-namespace {
-
-bool SegmentsWithin(const uint8_t* pfb, size_t size, int32_t block_length) {
-  size_t at = 0;
-  for (;;) {
-    if (at + 2 > size || pfb[at] != 0x80) return false;
-    if (pfb[at + 1] == 3) return at + 2 == size;
-    if ((pfb[at + 1] != 1 && pfb[at + 1] != 2) || at + 6 > size) return false;
-    const uint32_t length = pfb[at + 2] | (pfb[at + 3] << 8) | (pfb[at + 4] << 16) | (uint32_t{pfb[at + 5]} << 24);
-    if (length > static_cast<uint32_t>(block_length) || size - (at + 6) < length) return false;
-    at += 6 + length;
-  }
-}
-
-}  // namespace
+#include "../fuzz/pfb_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -37,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int status = pfapack::RunPfapack(in, out, sink);
   std::fclose(in);
   std::fclose(out);
-  if (status == 0 && !SegmentsWithin(reinterpret_cast<const uint8_t*>(out_data), out_size, pfapack::BlockLength))
-    std::abort();
+  const auto* pfb = reinterpret_cast<const uint8_t*>(out_data);
+  if (status == 0 && !type1_fuzz::SegmentsWithin(pfb, out_size, pfapack::BlockLength)) std::abort();
   std::free(out_data);
   return 0;
 }

@@ -92,22 +92,11 @@ int RunPfbunpack(FILE* in, FILE* out, FILE* err) {
 
 int PfbunpackMain(int argc, char** argv) {
   type1::PrintBanner(stderr, kBanner, kRevisionText);
-  try {
-    if (argc > 3) {
-      std::fputs(kUsage, stderr);
-      return 1;
-    }
-    const char* in_name = argc > 1 ? argv[1] : nullptr;
-    const char* out_name = argc > 2 ? argv[2] : nullptr;
-    FILE* in = in_name != nullptr ? type1::OpenInput(in_name, "rb", stderr) : stdin;
-    FILE* out = out_name != nullptr ? type1::OpenOutput(out_name, stderr) : stdout;
-    const int status = RunPfbunpack(in, out, stderr);
-    if (status != 0) return status;
-    type1::CloseStreams(in, in_name, out, out_name, stderr);
-  } catch (const type1::Type1Exit& exit) {
-    return exit.status;
+  if (argc > 3) {
+    std::fputs(kUsage, stderr);
+    return 1;
   }
-  return 0;
+  return type1::RunOnNamedStreams(argc > 1 ? argv[1] : nullptr, "rb", argc > 2 ? argv[2] : nullptr, RunPfbunpack);
 }
 
 }  // namespace pfbunpack

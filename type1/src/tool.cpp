@@ -79,4 +79,17 @@ void CloseStreams(FILE* in, const char* in_name, FILE* out, const char* out_name
   if (write_failed) Fail(err, kWriteFailed, out_name != nullptr ? out_name : kStandardOutput);
 }
 
+int RunOnNamedStreams(const char* in_name, const char* in_mode, const char* out_name, RunFunction run) {
+  try {
+    FILE* in = in_name != nullptr ? OpenInput(in_name, in_mode, stderr) : stdin;
+    FILE* out = out_name != nullptr ? OpenOutput(out_name, stderr) : stdout;
+    const int status = run(in, out, stderr);
+    if (status != 0) return status;
+    CloseStreams(in, in_name, out, out_name, stderr);
+  } catch (const Type1Exit& exit) {
+    return exit.status;
+  }
+  return 0;
+}
+
 }  // namespace type1

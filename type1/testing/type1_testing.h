@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "type1/tool.h"
+
 namespace type1_testing {
 
-using RunFunction = int (*)(FILE* in, FILE* out, FILE* err);
+using type1::RunFunction;
 
 struct ToolResult {
   int status = 0;

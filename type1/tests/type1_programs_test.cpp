@@ -110,7 +110,7 @@ TEST(Type1Programs, CommandLines) {
       {FONTBUILD_PATH, {"-l"}, 1, "This is fontbuild 1.2.\n" + kFontbuildUsage, ""},
       {FONTBUILD_PATH, {"a", "b", "c"}, 1, "This is fontbuild 1.2.\n" + kFontbuildUsage, ""},
       {FONTBUILD_PATH, {"-l", "100"}, 0, "This is fontbuild 1.2.\nwarning: using minimum block length of 250\n",
-       "\n" + Trailer()},
+       std::string("\n").append(Trailer())},
       {FONTBUILD_PATH, {"-b", "-l200000"}, 0,
        "This is fontbuild 1.2.\nwarning: using maximum block length of 131066\n",
        type1_testing::PfbSegment(1, Trailer()) + type1_testing::PfbEnd()},

@@ -8,8 +8,9 @@
 
 namespace type1 {
 
-// Thrown to end a run with a status; each program's entry catches it, so an
-// "error:" line ends the run exactly where a C program would call exit(1).
+// Thrown to end a run with a status; each conversion and RunOnNamedStreams
+// catch it, so an "error:" line ends the run exactly where a C program would
+// call exit(1).
 struct Type1Exit {
   int status;
 };
@@ -37,6 +38,15 @@ FILE* OpenOutput(const char* name, FILE* err);
 // A read or write failure found here ends the run with an error rather than
 // being reported as success.
 void CloseStreams(FILE* in, const char* in_name, FILE* out, const char* out_name, FILE* err);
+
+// A tool's conversion from in to out, diagnostics on err; returns the exit status.
+using RunFunction = int (*)(FILE* in, FILE* out, FILE* err);
+
+// The end of every tool's command line: opens the named input (in_mode) and
+// output, or takes standard input and output for a name not given, runs the
+// conversion and closes both streams. Diagnostics go to standard error;
+// returns the exit status.
+int RunOnNamedStreams(const char* in_name, const char* in_mode, const char* out_name, RunFunction run);
 
 // Byte I/O for the single-threaded tools: no stream locking per byte.
 inline int ReadByte(FILE* in) { return getc_unlocked(in); }
