@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -132,6 +134,48 @@ void ExpectSameSettings(const termios& a, const termios& b) {
   EXPECT_EQ(0, std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc));
 }
 
+// The character cells of the terminal after the program's output from
+// `from` on: cursor moves ("ESC [ r ; c H") and "ESC [ 2 J" are followed,
+// other sequences skipped, each UTF-8 character fills one cell.
+std::vector<std::vector<std::string>> TerminalCells(const std::string& out, size_t from, int rows, int columns) {
+  std::vector<std::vector<std::string>> cells(static_cast<size_t>(rows),
+                                              std::vector<std::string>(static_cast<size_t>(columns), " "));
+  int row = 0, column = 0;
+  for (size_t i = from; i < out.size();) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (c == 0x1b && i + 1 < out.size() && out[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7e)) ++end;
+      if (end == out.size()) break;
+      const std::string parameters = out.substr(i + 2, end - i - 2);
+      if (out[end] == 'H') {
+        int r = 1, k = 1;
+        std::sscanf(parameters.c_str(), "%d;%d", &r, &k);
+        row = r - 1;
+        column = k - 1;
+      } else if (out[end] == 'J' && parameters == "2") {
+        for (auto& line : cells) std::fill(line.begin(), line.end(), " ");
+      }
+      i = end + 1;
+      continue;
+    }
+    if (c == 0x1b) {
+      i += 2;
+      continue;
+    }
+    if (c < 0x20) {
+      ++i;
+      continue;
+    }
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (row >= 0 && row < rows && column >= 0 && column < columns)
+      cells[static_cast<size_t>(row)][static_cast<size_t>(column)] = out.substr(i, length);
+    ++column;
+    i += length;
+  }
+  return cells;
+}
+
 const EnvironmentChanges TerminalScreen = {{"QUILLMARK_SCREEN", "terminal"}, {"QUILLMARK_KEYS", std::nullopt}};
 
 TEST(ProbeTerminal, KeysArriveRawOneEventPerByte) {
@@ -154,6 +198,30 @@ TEST(ProbeTerminal, KeysArriveRawOneEventPerByte) {
   // What the program printed in graphics mode comes out after the picture.
   EXPECT_EQ(program.AfterLeaving(),
             "event 3 1\r\nevent 2 -61\r\nevent 2 -87\r\nevent 1 0\r\nExecution completed successfully.\r\n");
+}
+
+TEST(ProbeTerminal, AWrappedStatusLineKeepsBothRowsReadable) {
+  // 127 characters on the mono grid's 80 columns: two text rows, which the
+  // 30-row terminal shows on rows of their own above the picture.
+  PtyProgram program({Probe, "-l"}, TerminalScreen);
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.WaitFor(EnterScreen));
+  program.Type("\x1b");
+  const int status = program.Finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string& out = program.Output();
+  const size_t shown = out.find(EnterScreen);
+  const size_t left = out.rfind(LeaveScreen);
+  ASSERT_NE(shown, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  const auto cells = TerminalCells(out.substr(0, left), shown, 30, 100);
+  auto text = [&](int row, int count) {
+    std::string t;
+    for (int c = 0; c < count; ++c) t += cells[static_cast<size_t>(row)][static_cast<size_t>(c)];
+    return t;
+  };
+  EXPECT_EQ(text(0, 80), std::string(80, 'n'));
+  EXPECT_EQ(text(1, 48), std::string(47, 'n') + "\xe2\x96\x80");  // then the picture's half blocks
 }
 
 TEST(ProbeTerminal, FatalInGraphicsModeLeavesAReadableMessage) {

@@ -16,6 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -208,12 +209,19 @@ void TerminalDisplay::Compose(int columns, int rows, std::vector<Cell>& cells) {
       cell.bottom = pixels[static_cast<size_t>(2 * r + 1) * width + c];
     }
   // Text rows keep their place in the picture; their characters stay side
-  // by side, cut at the terminal's edge.
+  // by side, cut at the terminal's edge. The picture has fewer rows than
+  // the text grid, so a row that would land on the row of the text above it
+  // (a status line wrapped onto a second row) goes just below instead.
   const std::vector<int> text = ScreenTextCells(geometry_);
   const int gridColumns = geometry_.Columns(), gridRows = geometry_.Rows();
   const int pictureRows = height / 2;
+  int lastTextRow = -1;
   for (int r = 0; r < gridRows; ++r) {
-    const int tr = r * pictureRows / gridRows;
+    const int* row = text.data() + static_cast<size_t>(r) * gridColumns;
+    if (std::none_of(row, row + gridColumns, [](int code) { return code >= 0; })) continue;
+    const int tr = std::max(r * pictureRows / gridRows, lastTextRow + 1);
+    if (tr >= rows) break;
+    lastTextRow = tr;
     for (int c = 0; c < gridColumns && c < columns; ++c) {
       const int code = text[static_cast<size_t>(r) * gridColumns + c];
       if (code < 0) continue;
