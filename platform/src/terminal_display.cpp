@@ -56,7 +56,8 @@ void WriteAll(int fd, const char* data, size_t size) {
 void RestoreTerminal() {
   if (!Saved.active) return;
   Saved.active = 0;
-  static const char reset[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+  // CAN first: a signal may have cut a colour sequence of the picture short.
+  static const char reset[] = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
   WriteAll(Saved.tty, reset, sizeof reset - 1);
   // Keys typed but never read (while a program drew without waiting) are
   // dropped rather than handed to the shell.
@@ -82,6 +83,20 @@ void RestoreTerminal() {
   Saved.tty = -1;
 }
 
+// The signals that end a program and put the terminal right on the way.
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Outside a signal handler: an ending signal that came in the middle would
+// find the terminal half restored and marked done, so it waits until the end.
+void RestoreTerminalUninterrupted() {
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (const int signal : EndingSignals) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  RestoreTerminal();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void OnSignal(int signal) {
   RestoreTerminal();
   struct sigaction plain {};
@@ -95,7 +110,7 @@ void OnExit() {
   if (!Saved.active) return;
   std::fflush(stdout);
   std::fflush(stderr);
-  RestoreTerminal();
+  RestoreTerminalUninterrupted();
 }
 
 // Sends the standard streams that are this terminal to a file for the time
@@ -134,7 +149,7 @@ class TerminalDisplay final : public Display {
   ~TerminalDisplay() override {
     std::fflush(stdout);
     std::fflush(stderr);
-    RestoreTerminal();
+    RestoreTerminalUninterrupted();
     sigaction(SIGINT, &Saved.oldInt, nullptr);
     sigaction(SIGTERM, &Saved.oldTerm, nullptr);
     sigaction(SIGHUP, &Saved.oldHup, nullptr);
@@ -352,6 +367,7 @@ std::unique_ptr<Display> OpenTerminalDisplay(const Geometry& g, std::string& why
   struct sigaction handler {};
   handler.sa_handler = OnSignal;
   sigemptyset(&handler.sa_mask);
+  for (const int signal : EndingSignals) sigaddset(&handler.sa_mask, signal);
   sigaction(SIGINT, &handler, &Saved.oldInt);
   sigaction(SIGTERM, &handler, &Saved.oldTerm);
   sigaction(SIGHUP, &handler, &Saved.oldHup);
