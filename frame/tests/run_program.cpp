@@ -88,7 +88,11 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const EnvironmentCha
 
 namespace {
 std::vector<std::string> MadeDirectories;
+pid_t MadeBy = 0;
 void RemoveMadeDirectories() {
+  // A death test's child ends through exit too; the directories are its
+  // parent's, which goes on using them.
+  if (getpid() != MadeBy) return;
   std::error_code ignored;
   for (const auto& dir : MadeDirectories) std::filesystem::remove_all(dir, ignored);
 }
@@ -102,7 +106,10 @@ std::string MakeTempDirectory(const std::string& tag) {
   const char* made = mkdtemp(buffer.data());
   if (made == nullptr) return "";
   // Removed when the test program ends (also when a test fails).
-  if (MadeDirectories.empty()) std::atexit(RemoveMadeDirectories);
+  if (MadeDirectories.empty()) {
+    MadeBy = getpid();
+    std::atexit(RemoveMadeDirectories);
+  }
   MadeDirectories.push_back(made);
   return made;
 }
