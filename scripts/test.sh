@@ -14,4 +14,4 @@ bash scripts/build.sh build/sanitize -DQM_SANITIZE=ON -DQM_BENCH=OFF -DCMAKE_BUI
 (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs")
 
-FUZZ_SECONDS=${FUZZ_SECONDS:-10} bash scripts/fuzz.sh
+FUZZ_RUNS=${FUZZ_RUNS:-20000} bash scripts/fuzz.sh

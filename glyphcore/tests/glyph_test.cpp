@@ -143,6 +143,23 @@ TEST_F(GlyphTest, VerticalMetricsFromVmtxOrMadeUp) {
   ASSERT_EQ(TT_Get_Glyph_Big_Metrics(g, &b), TT_Err_Ok);
   EXPECT_EQ(b.vertAdvance, 1000);
   EXPECT_EQ(b.vertBearingY, 800 - 500);
+
+  // Without 'OS/2' either: the 'hhea' ascender 900 and descender -300.
+  std::vector<uint8_t> font = ReadFile(Fixture("simple.ttf"));
+  ASSERT_FALSE(font.empty());
+  ASSERT_NE(TableOffset(font, "OS/2"), 0u);
+  for (int t = 0; t < (font[4] << 8 | font[5]); ++t) {
+    uint8_t* tag = &font[12 + 16 * static_cast<size_t>(t)];
+    if (std::equal(tag, tag + 4, "OS/2")) std::copy_n("xS/2", 4, tag);
+  }
+  ASSERT_EQ(TableOffset(font, "OS/2"), 0u);
+  ASSERT_EQ(TT_Open_Memory_Face(engine, font.data(), static_cast<TT_ULong>(font.size()), 0, &f), TT_Err_Ok);
+  ASSERT_EQ(TT_New_Glyph(f, &g), TT_Err_Ok);
+  ASSERT_EQ(TT_New_Instance(f, &i), TT_Err_Ok);
+  ASSERT_EQ(TT_Load_Glyph(i, g, 2, 0), TT_Err_Ok);
+  ASSERT_EQ(TT_Get_Glyph_Big_Metrics(g, &b), TT_Err_Ok);
+  EXPECT_EQ(b.vertAdvance, 1200);
+  EXPECT_EQ(b.vertBearingY, 900 - 500);
 }
 
 TEST_F(GlyphTest, DejaVuMetrics) {
@@ -168,6 +185,22 @@ TEST_F(GlyphTest, DejaVuMetrics) {
   EXPECT_EQ(b.bbox.xMin, 16);
   EXPECT_EQ(b.vertAdvance, 2048);
   EXPECT_EQ(b.vertBearingY, 1556 - b.bbox.yMax);
+}
+
+// DejaVu Sans Mono has four long metrics for 3377 glyphs: past them the
+// last advance repeats and the left side bearings come from their own array.
+TEST_F(GlyphTest, MetricsPastTheLongPairs) {
+  Open("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+  const struct {
+    int glyph, lsb;
+  } cases[] = {{0, 104}, {3, 0}, {4, 516}, {36, 37}, {3376, 193}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(TT_Load_Glyph(instance, glyph, static_cast<TT_UShort>(c.glyph), 0), TT_Err_Ok) << c.glyph;
+    TT_Glyph_Metrics m;
+    ASSERT_EQ(TT_Get_Glyph_Metrics(glyph, &m), TT_Err_Ok);
+    EXPECT_EQ(m.advance, 1233) << c.glyph;
+    EXPECT_EQ(m.bbox.xMin, c.lsb) << c.glyph;
+  }
 }
 
 // 'eacute' is 'e' and 'acute' moved by (139, 0), with round-to-grid and

@@ -55,6 +55,24 @@ TEST_F(InstanceTest, RefusedSizesKeepThePreviousOne) {
   EXPECT_EQ(TT_Set_Instance_Resolutions(instance, 0, 96), TT_Err_Invalid_Argument);
 }
 
+// 3 dpi is a resolution like any other, though the 10 points the instance
+// holds make no pixel at it: the size set next decides.
+TEST_F(InstanceTest, LowResolutionIsTakenBeforeTheSize) {
+  Open(Fixture("simple.ttf"));
+  ASSERT_EQ(TT_Set_Instance_CharSize(instance, 10 * 64), TT_Err_Ok);
+  ASSERT_EQ(TT_Set_Instance_Resolutions(instance, 3, 3), TT_Err_Ok);
+  TT_Instance_Metrics m;
+  ASSERT_EQ(TT_Get_Instance_Metrics(instance, &m), TT_Err_Ok);
+  EXPECT_EQ(m.x_resolution, 3);
+  EXPECT_EQ(m.x_ppem, 0);
+  EXPECT_EQ(TT_Load_Glyph(instance, glyph, 2, 1), TT_Err_Invalid_Size);
+  EXPECT_EQ(TT_Load_Glyph(instance, glyph, 2, 0), TT_Err_Ok);  // font units need no size
+  ASSERT_EQ(TT_Set_Instance_CharSize(instance, 96 * 64), TT_Err_Ok);
+  ASSERT_EQ(TT_Get_Instance_Metrics(instance, &m), TT_Err_Ok);
+  EXPECT_EQ(m.x_ppem, 4);
+  EXPECT_EQ(TT_Load_Glyph(instance, glyph, 2, 3), TT_Err_Ok);
+}
+
 TEST_F(InstanceTest, ScaleMustFit16Dot16) {
   // A tiny units-per-em at many pixels per em: the scale would overflow.
   std::vector<uint8_t> font = ReadFile(Fixture("simple.ttf"));

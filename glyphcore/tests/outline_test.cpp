@@ -71,6 +71,7 @@ TEST_F(OutlineTest, NewCopyDone) {
   TT_Outline stale = copy;
   EXPECT_EQ(TT_Done_Outline(&copy), TT_Err_Ok);
   EXPECT_EQ(copy.points, nullptr);
+  EXPECT_EQ(TT_Copy_Outline(&src, &stale), TT_Err_Invalid_Outline);  // not a write into freed arrays
   EXPECT_EQ(TT_Done_Outline(&stale), TT_Err_Invalid_Outline);  // not a second free
   EXPECT_EQ(TT_Done_Outline(&small), TT_Err_Ok);
   EXPECT_EQ(TT_New_Outline(4, -1, &small), TT_Err_Invalid_Argument);
@@ -106,8 +107,10 @@ TEST(Outline, TransformAndTranslate) {
   EXPECT_EQ(o.points[0].y, INT_MIN);
   TT_BBox box;
   ASSERT_EQ(TT_Get_Outline_BBox(&o, &box), TT_Err_Ok);
-  EXPECT_EQ(box.xMin, INT_MAX - 640 - 64 + 64 > 0 ? box.xMin : 0);
+  EXPECT_EQ(box.xMin, INT_MAX - 640);
+  EXPECT_EQ(box.xMax, INT_MAX);
   EXPECT_EQ(box.yMin, INT_MIN);
+  EXPECT_EQ(box.yMax, INT_MIN + 320);
   TT_Done_Outline(&o);
 }
 

@@ -10,6 +10,9 @@
 // gives a message on standard error and status 1.
 #include <glyphcore/glyphcore.h>
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,9 @@ constexpr const char* kUsage =
     "  -H    load with hinting\n"
     "  -g    gray levels 0 to 4 instead of . and #\n";
 
+// The largest target render makes: 64 MiB in gray.
+constexpr int64_t kMaxRenderPixels = int64_t{1} << 26;
+
 struct Options {
   long collection_index = 0;
   long ppem = 0;  // 0: not given
@@ -48,12 +54,19 @@ struct Options {
   std::exit(1);
 }
 
-// A whole number in [lo, hi], decimal or with a 0x prefix hexadecimal.
+// A whole number in [lo, hi], decimal or with a 0x prefix hexadecimal. A
+// leading 0 does not make it octal ("010" is ten), and no blanks or signs.
 bool ParseNumber(const char* text, long lo, long hi, long* out) {
-  if (text == nullptr || *text == '\0') return false;
+  if (text == nullptr) return false;
+  int base = 10;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text += 2;
+  }
+  if (!std::isxdigit(static_cast<unsigned char>(*text))) return false;
   errno = 0;
   char* end = nullptr;
-  long v = std::strtol(text, &end, 0);
+  long v = std::strtol(text, &end, base);
   if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
   *out = v;
   return true;
@@ -224,13 +237,17 @@ int Render(const Options& o) {
   if (e == TT_Err_Ok) {
     TT_Glyph_Metrics m{};
     TT_Get_Glyph_Metrics(l.glyph, &m);
-    // The origin stays on a whole pixel; the target covers the box.
-    left = m.bbox.xMin >> 6;
-    int32_t bottom = m.bbox.yMin >> 6;
-    int32_t right = (m.bbox.xMax + 63) >> 6;
-    top = (m.bbox.yMax + 63) >> 6;
-    width = right - left;
-    rows = top - bottom;
+    // The origin stays on a whole pixel; the target covers the box. A box
+    // too large for one target in memory is refused before any arithmetic
+    // on it can overflow.
+    const int64_t x0 = m.bbox.xMin >> 6, y0 = m.bbox.yMin >> 6;
+    const int64_t x1 = (int64_t{m.bbox.xMax} + 63) >> 6, y1 = (int64_t{m.bbox.yMax} + 63) >> 6;
+    if ((x1 - x0) * (y1 - y0) > kMaxRenderPixels)
+      Fail("glyph " + std::to_string(l.index) + " at " + std::to_string(o.ppem) + " pixels per em is too large to render");
+    left = static_cast<int32_t>(x0);
+    top = static_cast<int32_t>(y1);
+    width = static_cast<int32_t>(x1 - x0);
+    rows = static_cast<int32_t>(y1 - y0);
     target.rows = rows;
     target.width = width;
     target.pitch = o.gray ? width : (width + 7) / 8;
@@ -240,8 +257,10 @@ int Render(const Options& o) {
     target.bits = bits.data();
     static const uint8_t kLevels[5] = {0, 1, 2, 3, 4};
     TT_Set_Raster_Gray_Palette(l.font.engine, kLevels);
-    e = o.gray ? TT_Get_Glyph_Pixmap(l.glyph, &target, -left * 64, -bottom * 64)
-               : TT_Get_Glyph_Bitmap(l.glyph, &target, -left * 64, -bottom * 64);
+    // -64 x0 passes 2^31 by one only for a box at the very end of the range.
+    const TT_F26Dot6 dx = static_cast<TT_F26Dot6>(std::min<int64_t>(-x0 * 64, INT32_MAX));
+    const TT_F26Dot6 dy = static_cast<TT_F26Dot6>(std::min<int64_t>(-y0 * 64, INT32_MAX));
+    e = o.gray ? TT_Get_Glyph_Pixmap(l.glyph, &target, dx, dy) : TT_Get_Glyph_Bitmap(l.glyph, &target, dx, dy);
   }
   std::printf("{\"error\": %d, \"left\": %d, \"top\": %d, \"width\": %d, \"rows\": %d, \"pixels\": [", e, left, top,
               width, rows);
@@ -273,10 +292,10 @@ int CMap(const Options& o) {
   for (TT_UShort i = 0; i < f.props.num_charmaps && !found; ++i) {
     TT_UShort p = 0, e = 0;
     if (TT_Get_CharMap_ID(f.face, i, &p, &e) == TT_Err_Ok && p == platform && e == encoding) {
-      TT_Error err = TT_Get_CharMap(f.face, i, &map);
-      if (err != TT_Err_Ok)
-        Fail("character map (" + std::to_string(platform) + ", " + std::to_string(encoding) +
-             ") cannot be read: " + TT_Error_String(err) + " (" + Hex(err) + ")");
+      // A damaged or unknown subtable is no fault of the command line: its
+      // map is left unmade, and every code maps to glyph 0 through it, as
+      // the programs see it.
+      TT_Get_CharMap(f.face, i, &map);
       found = true;
     }
   }

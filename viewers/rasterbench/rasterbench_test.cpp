@@ -154,6 +154,13 @@ TEST(RasterbenchCommandLine, OnlyABackslashSeparatesDirectories) {
   }
 }
 
+TEST(RasterbenchCommandLine, FileThatIsNotAFontEndsWithTheEngineCode) {
+  const std::string name = kData + "/make_fixtures.py";
+  const Result result = Bench({name});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "Error while opening " + name + ", error code = 0x3.\n");
+}
+
 TEST(RasterbenchRun, DejaVuSansRendersEveryGlyphInBatchesOf512) {
   const int glyphs = GlyphCount(kDejaVu);
   ASSERT_GT(glyphs, 512);

@@ -143,16 +143,23 @@ TT_Error LoadStringGlyph(uint16_t index) {
 }
 
 // floor(v / 64) and ceil(v / 64) of a 26.6 value, as whole pixels.
-int32_t FloorPixels(int32_t v) { return v >> 6; }
-int32_t CeilPixels(int32_t v) { return static_cast<int32_t>((int64_t{v} + 63) >> 6); }
+int64_t FloorPixels(int64_t v) { return v >> 6; }
+int64_t CeilPixels(int64_t v) { return (v + 63) >> 6; }
+
+// DrawGlyph takes the origin in whole pixels and hands it on in 26.6, so an
+// origin further out than this cannot be passed; its glyph lies millions of
+// pixels off the screen anyway.
+constexpr int64_t kDrawReach = int64_t{1} << 25;
 
 void RenderString() {
   // Measure: the box always holds the pen's starting point, so an empty
-  // string or one of blanks still centres on the screen.
-  int32_t pen = 0;
-  int32_t left = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
+  // string or one of blanks still centres on the screen. A glyph's advance
+  // may come close to the 32-bit limit at large sizes, so the string is
+  // measured in 64 bits.
+  int64_t pen = 0;
+  int64_t left = 0;
+  int64_t right = 0;
+  int64_t bottom = 0;
   TT_Glyph_Metrics metrics;
   for (int32_t i = 0; i < GlyphStringLength; ++i) {
     if (LoadStringGlyph(GlyphString[i]) != 0) {
@@ -165,15 +172,15 @@ void RenderString() {
     if (metrics.bbox.yMin < bottom) bottom = metrics.bbox.yMin;
     pen += metrics.advance & ~63;
   }
-  const int32_t width = CeilPixels(right) - FloorPixels(left);
-  int32_t x = (Surface.width - width) / 2;
-  const int32_t y = (Surface.rows + FloorPixels(bottom)) / 2;
+  const int64_t width = CeilPixels(right) - FloorPixels(left);
+  int64_t x = (Surface.width - width) / 2;
+  const auto y = static_cast<int32_t>((Surface.rows + FloorPixels(bottom)) / 2);
 
   // Draw: a glyph refused while measuring is refused again and takes no room.
   for (int32_t i = 0; i < GlyphStringLength; ++i) {
     if (LoadStringGlyph(GlyphString[i]) != 0) continue;
     TT_Get_Glyph_Metrics(Glyph, &metrics);
-    DrawGlyph(GrayRendering ? 1 : 0, Glyph, x, y);
+    if (x > -kDrawReach && x < kDrawReach) DrawGlyph(GrayRendering ? 1 : 0, Glyph, static_cast<int32_t>(x), y);
     x += metrics.advance / 64;
   }
 }

@@ -111,6 +111,9 @@ TEST(SamplelineStartUp, FatalMessagesEndWithStatusOne) {
   };
   const std::vector<Case> cases = {
       {{"12", kData + "/nosuchfont"}, "Could not find/open " + kData + "/nosuchfont.ttc.\n"},
+      // Not a font: tried under its own name only; code 3, unknown format.
+      {{"12", kData + "/make_fixtures.py"},
+       "Error while opening " + kData + "/make_fixtures.py, error code = 0x3.\n"},
       {{"12", kData + "/maconly.ttf"}, kNoUnicodeMap},
       {{"-g", "12", kData + "/maconly.ttf"}, kNoUnicodeMap},
   };
@@ -254,6 +257,33 @@ TEST(SamplelinePicture, StringIsCentredByItsMeasuredBox) {
     const Picture picture = FirstPicture(shown.shots);
     ASSERT_EQ(picture.width, c.gray ? 320 : 640);
     const Ink ink = StringInk(picture);
+    EXPECT_EQ(ink.left, c.ink.left);
+    EXPECT_EQ(ink.right, c.ink.right);
+    EXPECT_EQ(ink.top, c.ink.top);
+    EXPECT_EQ(ink.bottom, c.ink.bottom);
+  }
+}
+
+TEST(SamplelinePicture, AdvancesNearThe32BitLimitAreMeasuredAndPlaced) {
+  // huge.ttf at 6000 points: 8000 pixels per em, each advance 16383500 px
+  // (about 2^30 in 26.6), 'A' a 500 px box. Three of them measure
+  // 32767500 px, so the second box starts at (640 - 32767500) / 2 + 16383500
+  // = 70. Six put the first and last origins beyond what DrawGlyph can take:
+  // those are left out, and nothing shows.
+  struct Case {
+    std::string text;
+    Ink ink;
+  };
+  const std::vector<Case> cases = {
+      {"AAA", {70, 569, 8, 239}},
+      {"AAAAAA", {}},
+  };
+  for (const Case& c : cases) {
+    const Shown shown = Show({"6000", kData + "/huge.ttf", c.text});
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(shown.result.status, 0);
+    EXPECT_EQ(shown.result.out, std::string(kCompleted) + "Fails = 0.\n");
+    const Ink ink = StringInk(FirstPicture(shown.shots));
     EXPECT_EQ(ink.left, c.ink.left);
     EXPECT_EQ(ink.right, c.ink.right);
     EXPECT_EQ(ink.top, c.ink.top);

@@ -17,6 +17,9 @@
 #              that sends it to the wide one: the (0,0) map is listed first.
 # many.ttf     600 glyphs, every one a small triangle.
 # empty.ttf    no glyphs at all.
+# huge.ttf     16 units per em and advances of 32767 units: at 6000 points
+#              (8000 pixels per em) one advance is about 2^30 in 26.6, so a
+#              few of them pass the 32-bit range.
 import os
 import struct
 
@@ -85,8 +88,8 @@ def subtable(fmt, platform, encoding, mapping):
     return table
 
 
-def build(path, order, glyphs, subtables, family, glyph_names=True):
-    fb = FontBuilder(UPEM, isTTF=True)
+def build(path, order, glyphs, subtables, family, glyph_names=True, upem=UPEM):
+    fb = FontBuilder(upem, isTTF=True)
     fb.setupGlyphOrder(order)
     fb.setupGlyf({name: glyphs[name][0] for name in order})
     fb.setupHorizontalMetrics({name: (glyphs[name][1], left_bearing(glyphs[name][0])) for name in order})
@@ -175,6 +178,14 @@ def make_empty():
     write_sfnt(path, tables)
 
 
+def make_huge():
+    # 'A' is a box of one unit, 500 pixels at 8000 pixels per em.
+    order = [".notdef", "dot"]
+    glyphs = {".notdef": (empty_glyph(), 32767), "dot": (rect(0, 0, 1, 1), 32767)}
+    build(os.path.join(HERE, "huge.ttf"), order, glyphs,
+          [subtable(4, 3, 1, {0x41: "dot"})], "Huge", upem=16)
+
+
 def write_sfnt(path, tables):
     tags = sorted(tables)
     count = len(tags)
@@ -199,3 +210,4 @@ if __name__ == "__main__":
     make_boxes()
     make_many()
     make_empty()
+    make_huge()

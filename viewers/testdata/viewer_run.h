@@ -18,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,21 @@ inline std::string ReadFile(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The directories this test process made; removed when it ends, so that
+// runs leave nothing behind in the build tree or /tmp.
+struct ScratchDirs {
+  std::vector<fs::path> paths;
+  ~ScratchDirs() {
+    std::error_code ignored;
+    for (const fs::path& path : paths) fs::remove_all(path, ignored);
+  }
+};
+
+inline ScratchDirs& Scratch() {
+  static ScratchDirs dirs;
+  return dirs;
+}
+
 // A fresh directory under the build tree (or /tmp), one per call.
 inline fs::path MakeTempDir(const std::string& tag) {
   const char* base = std::getenv("QM_BINARY_DIR");
@@ -45,6 +61,7 @@ inline fs::path MakeTempDir(const std::string& tag) {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr) return {};
+  Scratch().paths.emplace_back(buffer.data());
   return fs::path(buffer.data());
 }
 

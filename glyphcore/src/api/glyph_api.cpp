@@ -107,6 +107,7 @@ TT_Error TT_Load_Glyph(TT_Instance instance, TT_Glyph glyph, TT_UShort index, in
   if (i == nullptr || g == nullptr) return TT_Err_Invalid_Handle;
   if (i->face != g->face) return TT_Err_Mismatched_Handles;
   if ((flags & ~TTLOAD_DEFAULT) != 0) return TT_Err_Invalid_Argument;
+  if ((flags & TTLOAD_SCALE_GLYPH) && i->x_ppem == 0) return TT_Err_Invalid_Size;
   return Guard([&]() -> TT_Error {
     Face& f = *g->face;
     g->metrics = {};

@@ -67,7 +67,16 @@ TT_Error TT_Set_Instance_Resolutions(TT_Instance instance, TT_UShort xdpi, TT_US
   Instance* i = FromHandle<Instance>(instance.z);
   if (i == nullptr) return TT_Err_Invalid_Handle;
   if (xdpi == 0 || ydpi == 0) return TT_Err_Invalid_Argument;
-  return Apply(i, i->pointsize, xdpi, ydpi);
+  if (Apply(i, i->pointsize, xdpi, ydpi) == TT_Err_Ok) return TT_Err_Ok;
+  // The resolution is the caller's to choose even when the size it holds now
+  // (most often the default) gives no pixels, or too many, at it: the
+  // caller sets its size next. Until then the instance has no size, and
+  // scaled loads are refused.
+  i->x_resolution = xdpi;
+  i->y_resolution = ydpi;
+  i->x_ppem = i->y_ppem = 0;
+  i->x_scale = i->y_scale = 0;
+  return TT_Err_Ok;
 }
 
 TT_Error TT_Set_Instance_CharSize(TT_Instance instance, TT_F26Dot6 charsize) {

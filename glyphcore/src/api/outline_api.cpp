@@ -110,9 +110,12 @@ TT_Error TT_Copy_Outline(const TT_Outline* source, TT_Outline* target) {
   TT_Error e = CheckOutline(*source);
   if (e != TT_Err_Ok) return e;
   // The target's room: what the engine made for it, or else the counts it
-  // carries.
+  // carries. A record that says the engine made its arrays, when the engine
+  // has no such arrays (released, or the last engine ended), is refused as
+  // TT_Done_Outline refuses it: writing into it would write freed memory.
   size_t room_points = target->n_points, room_contours = static_cast<size_t>(std::max<int>(target->n_contours, 0));
-  if (target->owner && target->points != nullptr) OutlineOwned(target->points, &room_points, &room_contours);
+  if (target->owner && target->points != nullptr && !OutlineOwned(target->points, &room_points, &room_contours))
+    return TT_Err_Invalid_Outline;
   if (source->n_points > room_points || static_cast<size_t>(source->n_contours) > room_contours)
     return TT_Err_Invalid_Outline;
   if ((source->n_points > 0 && (target->points == nullptr || target->flags == nullptr)) ||

@@ -25,9 +25,10 @@ Int128 FloorDiv128(Int128 a, Int128 b) {  // b > 0
 
 Point64 Mid(Point64 a, Point64 b) { return {FloorDiv(a.x + b.x, 2), FloorDiv(a.y + b.y, 2)}; }
 
+template <typename Sink>
 class Flattener {
  public:
-  Flattener(const PixelBox& keep, int32_t tolerance, size_t limit, std::vector<Segment64>& out)
+  Flattener(const PixelBox& keep, int32_t tolerance, size_t limit, Sink& out)
       : x0_(keep.x0 * kSub), y0_(keep.y0 * kSub), x1_(keep.x1 * kSub), y1_(keep.y1 * kSub),
         tolerance_(tolerance), limit_(limit), out_(out) {}
 
@@ -35,11 +36,11 @@ class Flattener {
 
   void LineTo(Point64 a, Point64 b) {
     if (a.x == b.x && a.y == b.y) return;
-    if (out_.size() >= limit_) {
+    if (++count_ > limit_) {
       ok_ = false;
       return;
     }
-    out_.push_back({a, b});
+    out_.LineTo(a, b);
   }
 
   void Quad(Point64 p0, Point64 p1, Point64 p2, int depth) {
@@ -85,7 +86,8 @@ class Flattener {
   int64_t x0_, y0_, x1_, y1_;
   int32_t tolerance_;
   size_t limit_;
-  std::vector<Segment64>& out_;
+  size_t count_ = 0;
+  Sink& out_;
   bool ok_ = true;
 };
 
@@ -95,8 +97,12 @@ Point64 Shifted(const TT_Vector& v, int64_t dx, int64_t dy) {
 
 class Clipper {
  public:
-  Clipper(const PixelBox& box, std::vector<Line>& out)
-      : x0_(box.x0 * kSub), y0_(box.y0 * kSub), x1_(box.x1 * kSub), y1_(box.y1 * kSub), out_(out) {}
+  Clipper(const PixelBox& box, std::vector<Line>& out, ContourEnds& ends)
+      : x0_(box.x0 * kSub), y0_(box.y0 * kSub), x1_(box.x1 * kSub), y1_(box.y1 * kSub), out_(out),
+        ends_(ends) {}
+
+  void LineTo(Point64 a, Point64 b) { Clip(a, b); }
+  void EndContour() { ends_.push_back(static_cast<uint32_t>(out_.size())); }
 
   void Clip(Point64 a, Point64 b) {
     const bool a_in = a.x >= x0_ && a.x <= x1_ && a.y >= y0_ && a.y <= y1_;
@@ -150,62 +156,37 @@ class Clipper {
 
   void Emit(Point64 a, Point64 b) {
     if (a.x == b.x && a.y == b.y) return;
+    // What was projected along the top edge is level there: it crosses no
+    // row and covers no area, and the column scan lines meet it only above
+    // the box's last row. (The other edges close the spans of what lies
+    // beyond them.)
+    if (a.y == y1_ && b.y == y1_) return;
     out_.push_back({static_cast<int32_t>(a.x - x0_), static_cast<int32_t>(a.y - y0_),
                     static_cast<int32_t>(b.x - x0_), static_cast<int32_t>(b.y - y0_)});
   }
 
   int64_t x0_, y0_, x1_, y1_;
   std::vector<Line>& out_;
+  ContourEnds& ends_;
 };
 
-}  // namespace
+struct SegmentStore {
+  std::vector<Segment64>& out;
+  ContourEnds& ends;
+  void LineTo(Point64 a, Point64 b) { out.push_back({a, b}); }
+  void EndContour() { ends.push_back(static_cast<uint32_t>(out.size())); }
+};
 
-TT_Error CheckOutline(const TT_Outline& outline) {
-  if (outline.n_contours < 0) return TT_Err_Invalid_Outline;
-  if (outline.n_contours == 0) return TT_Err_Ok;
-  if (outline.contours == nullptr) return TT_Err_Invalid_Outline;
-  if (outline.n_points > 0 && (outline.points == nullptr || outline.flags == nullptr))
-    return TT_Err_Invalid_Outline;
-  int32_t previous = -1;
-  for (int i = 0; i < outline.n_contours; ++i) {
-    const int32_t end = outline.contours[i];
-    // An end equal to the one before is an empty contour; fewer would
-    // overlap it, and none may reach past the points.
-    if (end < previous || end >= outline.n_points) return TT_Err_Invalid_Outline;
-    previous = end;
-  }
-  return TT_Err_Ok;
-}
-
-bool ControlBox(const TT_Outline& outline, int64_t dx, int64_t dy, Point64* lo, Point64* hi) {
-  if (outline.n_contours <= 0) return false;
-  const int32_t last = outline.contours[outline.n_contours - 1];
-  if (last < 0) return false;
-  Point64 l = Shifted(outline.points[0], dx, dy);
-  Point64 h = l;
-  for (int32_t i = 1; i <= last; ++i) {
-    const Point64 p = Shifted(outline.points[i], dx, dy);
-    l.x = std::min(l.x, p.x);
-    l.y = std::min(l.y, p.y);
-    h.x = std::max(h.x, p.x);
-    h.y = std::max(h.y, p.y);
-  }
-  *lo = l;
-  *hi = h;
-  return true;
-}
-
-bool FlattenOutline(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep,
-                    int32_t tolerance, size_t limit, std::vector<Segment64>& out, ContourEnds& ends) {
-  out.clear();
-  ends.clear();
-  Flattener f(keep, tolerance, limit, out);
+template <typename Sink>
+bool Flatten(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep, int32_t tolerance,
+             size_t limit, Sink& sink) {
+  Flattener<Sink> f(keep, tolerance, limit, sink);
   int32_t first = 0;
   for (int c = 0; c < outline.n_contours && f.ok(); ++c) {
     const int32_t last = outline.contours[c];
     const int32_t count = last - first + 1;
     if (count <= 0) {
-      ends.push_back(static_cast<uint32_t>(out.size()));
+      sink.EndContour();
       continue;
     }
     auto point = [&](int32_t i) { return Shifted(outline.points[i], dx, dy); };
@@ -253,21 +234,75 @@ bool FlattenOutline(const TT_Outline& outline, int64_t dx, int64_t dy, const Pix
     } else {
       f.LineTo(current, start);
     }
-    ends.push_back(static_cast<uint32_t>(out.size()));
+    sink.EndContour();
     first = last + 1;
   }
   return f.ok();
+}
+
+}  // namespace
+
+TT_Error CheckOutline(const TT_Outline& outline) {
+  if (outline.n_contours < 0) return TT_Err_Invalid_Outline;
+  if (outline.n_contours == 0) return TT_Err_Ok;
+  if (outline.contours == nullptr) return TT_Err_Invalid_Outline;
+  if (outline.n_points > 0 && (outline.points == nullptr || outline.flags == nullptr))
+    return TT_Err_Invalid_Outline;
+  int32_t previous = -1;
+  for (int i = 0; i < outline.n_contours; ++i) {
+    const int32_t end = outline.contours[i];
+    // An end equal to the one before is an empty contour; fewer would
+    // overlap it, and none may reach past the points.
+    if (end < previous || end >= outline.n_points) return TT_Err_Invalid_Outline;
+    previous = end;
+  }
+  return TT_Err_Ok;
+}
+
+bool ControlBox(const TT_Outline& outline, int64_t dx, int64_t dy, Point64* lo, Point64* hi) {
+  if (outline.n_contours <= 0) return false;
+  const int32_t last = outline.contours[outline.n_contours - 1];
+  if (last < 0) return false;
+  Point64 l = Shifted(outline.points[0], dx, dy);
+  Point64 h = l;
+  for (int32_t i = 1; i <= last; ++i) {
+    const Point64 p = Shifted(outline.points[i], dx, dy);
+    l.x = std::min(l.x, p.x);
+    l.y = std::min(l.y, p.y);
+    h.x = std::max(h.x, p.x);
+    h.y = std::max(h.y, p.y);
+  }
+  *lo = l;
+  *hi = h;
+  return true;
+}
+
+bool FlattenOutline(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep,
+                    int32_t tolerance, size_t limit, std::vector<Segment64>& out, ContourEnds& ends) {
+  out.clear();
+  ends.clear();
+  SegmentStore store{out, ends};
+  return Flatten(outline, dx, dy, keep, tolerance, limit, store);
+}
+
+bool FlattenAndClip(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep,
+                    int32_t tolerance, size_t limit, const PixelBox& box, std::vector<Line>& out,
+                    ContourEnds& ends) {
+  out.clear();
+  ends.clear();
+  Clipper clipper(box, out, ends);
+  return Flatten(outline, dx, dy, keep, tolerance, limit, clipper);
 }
 
 void ClipSegments(const std::vector<Segment64>& in, const ContourEnds& ends_in, const PixelBox& box,
                   std::vector<Line>& out, ContourEnds& ends_out) {
   out.clear();
   ends_out.clear();
-  Clipper clipper(box, out);
+  Clipper clipper(box, out, ends_out);
   size_t i = 0;
   for (uint32_t end : ends_in) {
     for (; i < end; ++i) clipper.Clip(in[i].a, in[i].b);
-    ends_out.push_back(static_cast<uint32_t>(out.size()));
+    clipper.EndContour();
   }
 }
 

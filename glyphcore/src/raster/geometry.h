@@ -68,6 +68,12 @@ bool FlattenOutline(const TT_Outline& outline, int64_t dx, int64_t dy, const Pix
                     int32_t tolerance, size_t limit, std::vector<Segment64>& out,
                     ContourEnds& ends);
 
+// Both stages at once, for an outline drawn as one tile: saves storing the
+// segments.
+bool FlattenAndClip(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep,
+                    int32_t tolerance, size_t limit, const PixelBox& box, std::vector<Line>& out,
+                    ContourEnds& ends);
+
 // Clips segments to `box` for the scan lines: each segment is cut where it
 // crosses a box side and every piece is projected onto the box (points
 // clamped). Projection keeps the winding number of every point inside the

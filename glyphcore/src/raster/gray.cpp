@@ -3,6 +3,7 @@
 #include "raster/gray.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace glyphcore::raster {
@@ -157,7 +158,14 @@ class CellWalker {
 
 }  // namespace
 
-void BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, GrayWork& work) {
+bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
+                GrayWork& work) {
+  // A line visits at most one cell per row and column it crosses, plus one.
+  uint64_t steps = 0;
+  for (const Line& l : lines) {
+    steps += static_cast<uint64_t>(std::abs(l.x1 - l.x0) + std::abs(l.y1 - l.y0)) / kSub + 2;
+  }
+  if (steps > limit) return false;
   // The grid is all zero here; a new stride only reshapes zeros.
   work.stride = width + 1;
   work.mask_words = (width + 1 + 63) / 64;
@@ -167,11 +175,15 @@ void BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, G
   if (work.touched.size() < words) work.touched.resize(words, 0);
   CellWalker walker(work);
   for (const Line& l : lines) walker.AddLine(l.x0, l.y0, l.x1, l.y1);
+  return true;
 }
 
 TT_Error RenderGrayTile(const std::vector<Line>& lines, const GrayTile& tile, const uint8_t palette[5],
                         GrayWork& work, const TargetRows& target) {
-  BuildCells(lines, tile.width, tile.height, work);
+  // Far beyond any glyph (one at 533 pixels per em takes a few thousand
+  // steps); it bounds the time a hostile outline can take.
+  constexpr size_t kStepLimit = size_t{1} << 26;
+  if (!BuildCells(lines, tile.width, tile.height, kStepLimit, work)) return TT_Err_Raster_Overflow;
   int32_t row_y = -1;
   uint8_t* row = nullptr;
   SweepCells(work, tile.width, tile.height, [&](int32_t y, int32_t x0, int32_t x1, int level) {

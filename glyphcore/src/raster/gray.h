@@ -42,8 +42,11 @@ struct GrayWork {
   int32_t mask_words = 0;   // touched words per row
 };
 
-// Stage: segments -> cells, for a box `width` x `height` pixels.
-void BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, GrayWork& work);
+// Stage: segments -> cells, for a box `width` x `height` pixels. Returns
+// false, touching nothing, when walking the lines would take more than
+// `limit` cell steps.
+bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
+                GrayWork& work);
 
 // The level (0..4) of a winding-weighted area in 1/131072 pixel.
 inline int Level(int64_t area) {

@@ -45,15 +45,6 @@ void SortScanLine(uint64_t* first, uint64_t* last) {
   }
 }
 
-// A run of pixels between two crossings of one scan line where the winding
-// number is not zero. `first` > `last` means no pixel centre lies in it: a
-// drop-out.
-struct Span {
-  uint32_t from_key, to_key;  // 2 * floor + beyond
-  uint32_t from_line, to_line;
-  int32_t first, last;
-};
-
 template <typename OnSpan>
 void ForEachSpan(const uint64_t* first, const uint64_t* last, OnSpan&& on_span) {
   int64_t winding = 0;
@@ -146,7 +137,9 @@ void ComputeChains(const std::vector<Line>& lines, const ContourEnds& ends, bool
   };
   auto lo = [&](size_t i) { return by_x ? std::min(lines[i].x0, lines[i].x1) : std::min(lines[i].y0, lines[i].y1); };
   auto hi = [&](size_t i) { return by_x ? std::max(lines[i].x0, lines[i].x1) : std::max(lines[i].y0, lines[i].y1); };
-  std::vector<int32_t> run_lo, run_hi;
+  std::vector<int32_t>& run_lo = work.run_lo;
+  std::vector<int32_t>& run_hi = work.run_hi;
+  std::vector<int8_t>& run_dir = work.run_dir;
   size_t begin = 0;
   for (uint32_t end : ends) {
     const size_t count = end - begin;
@@ -158,8 +151,8 @@ void ComputeChains(const std::vector<Line>& lines, const ContourEnds& ends, bool
     }
     run_lo.clear();
     run_hi.clear();
+    run_dir.clear();
     int current = 0;
-    std::vector<int> run_dir;
     for (size_t k = 0; k < count; ++k) {
       const size_t i = begin + (start - begin + k) % count;
       const int d = dir(i);
@@ -167,7 +160,7 @@ void ComputeChains(const std::vector<Line>& lines, const ContourEnds& ends, bool
         current = d;
         run_lo.push_back(lo(i));
         run_hi.push_back(hi(i));
-        run_dir.push_back(d);
+        run_dir.push_back(static_cast<int8_t>(d));
       }
       const size_t r = run_lo.size() - 1;
       run_lo[r] = std::min(run_lo[r], lo(i));
@@ -229,7 +222,20 @@ void FillBits(uint8_t* row, int64_t c0, int64_t c1) {
     return;
   }
   row[b0] = static_cast<uint8_t>(row[b0] | m0);
-  if (b1 > b0 + 1) std::memset(row + b0 + 1, 0xFF, static_cast<size_t>(b1 - b0 - 1));
+  // Spans are a few dozen bytes: plain word stores beat a call to memset,
+  // whose wide stores also stall the read of the last byte just after. The
+  // empty asm keeps the compiler from turning the loop back into memset.
+  uint8_t* p = row + b0 + 1;
+  int64_t n = b1 - b0 - 1;
+  const uint64_t ones = ~uint64_t{0};
+  for (; n >= 8; n -= 8, p += 8) {
+    std::memcpy(p, &ones, 8);
+    __asm__("" : "+r"(p));
+  }
+  for (; n > 0; --n) {
+    *p++ = 0xFF;
+    __asm__("" : "+r"(p));
+  }
   row[b1] = static_cast<uint8_t>(row[b1] | m1);
 }
 
@@ -347,7 +353,7 @@ TT_Error RenderMonoTile(const std::vector<Line>& lines, const ContourEnds& ends,
     }
   }
   if (!rule.stubs) ComputeChains(lines, ends, false, work);
-  std::vector<Span> dropouts;
+  std::vector<Span>& dropouts = work.dropouts;
   for (int32_t y = 0; y < tile.height; ++y) {
     uint64_t* first = work.crossings.items.data() + rows.starts[y];
     uint64_t* last = work.crossings.items.data() + rows.starts[y + 1];

@@ -56,11 +56,24 @@ struct Crossings {
 bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool columns, size_t limit,
                     Crossings& out);
 
+// A run of pixels between two crossings of one scan line where the winding
+// number is not zero. `first` > `last` means no pixel centre lies in it: a
+// drop-out.
+struct Span {
+  uint32_t from_key, to_key;  // 2 * floor + beyond
+  uint32_t from_line, to_line;
+  int32_t first, last;
+};
+
 struct MonoWork {
   Crossings crossings;
   std::vector<uint64_t> scratch;  // the tile's own pixels when drop-out control runs
+  std::vector<Span> dropouts;
+  // Monotonic runs for the no-stubs rules.
   std::vector<int32_t> chain_lo, chain_hi;
   std::vector<uint32_t> run_of;
+  std::vector<int32_t> run_lo, run_hi;
+  std::vector<int8_t> run_dir;
 };
 
 // Renders one tile: sets target pixels, never clears one.

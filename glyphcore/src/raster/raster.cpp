@@ -19,7 +19,9 @@ namespace {
 // across a pixel centre flips a whole pixel, than for gray levels.
 constexpr int32_t kMonoTolerance = kSub / 32;
 constexpr int32_t kGrayTolerance = kSub / 16;
-constexpr size_t kSegmentLimit = size_t{1} << 23;
+// Far more than any glyph needs (a glyph at 533 pixels per em flattens to a
+// few thousand segments); it bounds the work a hostile outline can cause.
+constexpr size_t kSegmentLimit = size_t{1} << 20;
 // Gray tiles are smaller: their accumulation grid holds 8 bytes a pixel.
 constexpr int64_t kGrayTile = 1024;
 
@@ -48,6 +50,35 @@ struct Rasterizer::Work {
     return box;
   }
 
+  // Cuts `visible` into tiles of at most `tile` pixels a side and calls
+  // draw(lines, ends, box, visible part) for each, where box is the tile
+  // widened by `margin`. One tile (the usual case) is flattened straight into
+  // lines; more keep the flattened outline and clip it for each.
+  template <typename Draw>
+  TT_Error ForEachTile(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const PixelBox& visible,
+                       int64_t tile, int64_t margin, int32_t tolerance, Draw&& draw) {
+    const PixelBox keep{visible.x0 - margin - 1, visible.y0 - margin - 1, visible.x1 + margin + 1,
+                        visible.y1 + margin + 1};
+    if (visible.x1 - visible.x0 <= tile && visible.y1 - visible.y0 <= tile) {
+      const PixelBox box{visible.x0 - margin, visible.y0 - margin, visible.x1 + margin, visible.y1 + margin};
+      if (!FlattenAndClip(outline, dx, dy, keep, tolerance, kSegmentLimit, box, lines, line_ends))
+        return TT_Err_Raster_Overflow;
+      return draw(box, visible);
+    }
+    if (!FlattenOutline(outline, dx, dy, keep, tolerance, kSegmentLimit, segments, segment_ends))
+      return TT_Err_Raster_Overflow;
+    for (int64_t ty = visible.y0; ty < visible.y1; ty += tile) {
+      for (int64_t tx = visible.x0; tx < visible.x1; tx += tile) {
+        const PixelBox part{tx, ty, std::min(tx + tile, visible.x1), std::min(ty + tile, visible.y1)};
+        const PixelBox box{part.x0 - margin, part.y0 - margin, part.x1 + margin, part.y1 + margin};
+        ClipSegments(segments, segment_ends, box, lines, line_ends);
+        const TT_Error error = draw(box, part);
+        if (error != TT_Err_Ok) return error;
+      }
+    }
+    return TT_Err_Ok;
+  }
+
   TT_Error Mono(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const RasterTarget& raster) {
     TargetRows target;
     bool nothing = false;
@@ -59,30 +90,19 @@ struct Rasterizer::Work {
     if (visible.Empty()) return TT_Err_Ok;
     const DropoutRule rule = DropoutFromOutline(outline.second_pass, outline.dropout_mode);
     const int64_t margin = rule.kind == DropoutKind::kNone ? 0 : 1;
-    const PixelBox keep{visible.x0 - margin - 1, visible.y0 - margin - 1, visible.x1 + margin + 1,
-                        visible.y1 + margin + 1};
-    if (!FlattenOutline(outline, dx, dy, keep, kMonoTolerance, kSegmentLimit, segments, segment_ends))
-      return TT_Err_Raster_Overflow;
-    for (int64_t ty = visible.y0; ty < visible.y1; ty += kMaxTile) {
-      for (int64_t tx = visible.x0; tx < visible.x1; tx += kMaxTile) {
-        const int64_t tw = std::min(kMaxTile, visible.x1 - tx);
-        const int64_t th = std::min(kMaxTile, visible.y1 - ty);
-        const PixelBox box{tx - margin, ty - margin, tx + tw + margin, ty + th + margin};
-        ClipSegments(segments, segment_ends, box, lines, line_ends);
-        MonoTile tile;
-        tile.width = static_cast<int32_t>(box.x1 - box.x0);
-        tile.height = static_cast<int32_t>(box.y1 - box.y0);
-        tile.vis_x0 = static_cast<int32_t>(margin);
-        tile.vis_y0 = static_cast<int32_t>(margin);
-        tile.vis_x1 = static_cast<int32_t>(margin + tw);
-        tile.vis_y1 = static_cast<int32_t>(margin + th);
-        tile.origin_x = box.x0;
-        tile.origin_y = box.y0;
-        error = RenderMonoTile(lines, line_ends, tile, rule, mono, target);
-        if (error != TT_Err_Ok) return error;
-      }
-    }
-    return TT_Err_Ok;
+    return ForEachTile(outline, dx, dy, visible, kMaxTile, margin, kMonoTolerance,
+                       [&](const PixelBox& box, const PixelBox& part) {
+                         MonoTile tile;
+                         tile.width = static_cast<int32_t>(box.x1 - box.x0);
+                         tile.height = static_cast<int32_t>(box.y1 - box.y0);
+                         tile.vis_x0 = static_cast<int32_t>(part.x0 - box.x0);
+                         tile.vis_y0 = static_cast<int32_t>(part.y0 - box.y0);
+                         tile.vis_x1 = static_cast<int32_t>(part.x1 - box.x0);
+                         tile.vis_y1 = static_cast<int32_t>(part.y1 - box.y0);
+                         tile.origin_x = box.x0;
+                         tile.origin_y = box.y0;
+                         return RenderMonoTile(lines, line_ends, tile, rule, mono, target);
+                       });
   }
 
   TT_Error Gray(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const RasterTarget& raster,
@@ -96,23 +116,15 @@ struct Rasterizer::Work {
     if (error != TT_Err_Ok || nothing) return error;
     const PixelBox visible = VisibleBox(outline, dx, dy, target);
     if (visible.Empty()) return TT_Err_Ok;
-    const PixelBox keep{visible.x0 - 1, visible.y0 - 1, visible.x1 + 1, visible.y1 + 1};
-    if (!FlattenOutline(outline, dx, dy, keep, kGrayTolerance, kSegmentLimit, segments, segment_ends))
-      return TT_Err_Raster_Overflow;
-    for (int64_t ty = visible.y0; ty < visible.y1; ty += kGrayTile) {
-      for (int64_t tx = visible.x0; tx < visible.x1; tx += kGrayTile) {
-        const PixelBox box{tx, ty, std::min(tx + kGrayTile, visible.x1), std::min(ty + kGrayTile, visible.y1)};
-        ClipSegments(segments, segment_ends, box, lines, line_ends);
-        GrayTile tile;
-        tile.width = static_cast<int32_t>(box.x1 - box.x0);
-        tile.height = static_cast<int32_t>(box.y1 - box.y0);
-        tile.origin_x = box.x0;
-        tile.origin_y = box.y0;
-        error = RenderGrayTile(lines, tile, palette, gray, target);
-        if (error != TT_Err_Ok) return error;
-      }
-    }
-    return TT_Err_Ok;
+    return ForEachTile(outline, dx, dy, visible, kGrayTile, 0, kGrayTolerance,
+                       [&](const PixelBox& box, const PixelBox&) {
+                         GrayTile tile;
+                         tile.width = static_cast<int32_t>(box.x1 - box.x0);
+                         tile.height = static_cast<int32_t>(box.y1 - box.y0);
+                         tile.origin_x = box.x0;
+                         tile.origin_y = box.y0;
+                         return RenderGrayTile(lines, tile, palette, gray, target);
+                       });
   }
 };
 

@@ -2,6 +2,7 @@
 // first), "." and "#" for bitmaps, "0"-"4" for gray levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,10 @@
 #include "raster/gray.h"
 #include "raster/mono.h"
 #include "raster/raster.h"
+
+// From raster_test_alloc.cpp: counts allocations while counting is on.
+extern bool g_counting;
+extern int g_allocations;
 
 namespace glyphcore::raster {
 namespace {
@@ -149,7 +154,7 @@ struct CentreCase {
   std::string picture;
 };
 
-TEST(MonoCentreRule, SetsPixelsWhoseCentresLieInsideOrOnTheOutline) {
+TEST(RasterMonoCentreRule, SetsPixelsWhoseCentresLieInsideOrOnTheOutline) {
   std::vector<CentreCase> cases;
   cases.push_back({"pixel-aligned square", Shape().Rect(1, 1, 3, 3), Picture({"....", ".##.", ".##.", "...."})});
   // Edges through pixel centres count as inside: three pixels, not two.
@@ -171,14 +176,14 @@ TEST(MonoCentreRule, SetsPixelsWhoseCentresLieInsideOrOnTheOutline) {
   }
 }
 
-TEST(MonoCentreRule, ShiftMovesTheOutline) {
+TEST(RasterMonoCentreRule, ShiftMovesTheOutline) {
   Shape s;
   s.Rect(0, 0, 1, 2);
   EXPECT_EQ(RenderMono(s, 4, 3, 1, F(2), F(1)), Picture({"..#.", "..#.", "...."}));
   EXPECT_EQ(RenderMono(s, 4, 3, 1, F(-0.5), F(0)), Picture({"....", "#...", "#..."}));
 }
 
-TEST(MonoCentreRule, BothLineOrdersShowTheSamePicture) {
+TEST(RasterMonoCentreRule, BothLineOrdersShowTheSamePicture) {
   Shape s;
   s.Contour({{1, 1}, {1, 4}, {2, 4}, {2, 2}, {4, 2}, {4, 1}});
   const std::string expected = Picture({".....", ".#...", ".#...", ".###.", "....."});
@@ -201,7 +206,7 @@ TEST(MonoCentreRule, BothLineOrdersShowTheSamePicture) {
   EXPECT_EQ(down.storage[2], 0xFF);
 }
 
-TEST(MonoCentreRule, OnlySetsPixels) {
+TEST(RasterMonoCentreRule, OnlySetsPixels) {
   Raster r(8, 2, 0, 1);
   r.storage[0] = 0x81;  // bottom row: first and last pixel already set
   r.storage[1] = 0x0F;
@@ -213,7 +218,7 @@ TEST(MonoCentreRule, OnlySetsPixels) {
   EXPECT_EQ(r.Text(), Picture({"....####", "#.##...#"}));
 }
 
-TEST(MonoCentreRule, NonZeroWinding) {
+TEST(RasterMonoCentreRule, NonZeroWinding) {
   Shape overlap;  // two clockwise squares overlapping: their union
   overlap.Rect(0, 0, 3, 3).Rect(2, 2, 5, 5);
   EXPECT_EQ(RenderMono(overlap, 5, 5), Picture({"..###", "..###", "#####", "###..", "###.."}));
@@ -231,7 +236,7 @@ struct ClipCase {
   std::string picture;
 };
 
-TEST(MonoClipping, CutsAtEveryEdgeAndWritesNothingOutside) {
+TEST(RasterMonoClipping, CutsAtEveryEdgeAndWritesNothingOutside) {
   const std::vector<ClipCase> cases = {
       {"left", -3, 1, 2, 2, Picture({".....", ".....", "##...", "....."})},
       {"right", 3, 1, 9, 2, Picture({".....", ".....", "...##", "....."})},
@@ -267,7 +272,7 @@ struct DropoutCase {
   std::string picture;
 };
 
-TEST(MonoDropout, ThinStemBetweenPixelCentres) {
+TEST(RasterMonoDropout, ThinStemBetweenPixelCentres) {
   // A stem 0.3 pixel wide between the centres of columns 1 and 2, ending
   // between scan lines at both ends.
   const std::vector<DropoutCase> cases = {
@@ -288,7 +293,7 @@ TEST(MonoDropout, ThinStemBetweenPixelCentres) {
   }
 }
 
-TEST(MonoDropout, ThinBarBetweenRowCentresUsesVerticalScanLines) {
+TEST(RasterMonoDropout, ThinBarBetweenRowCentresUsesVerticalScanLines) {
   const std::vector<DropoutCase> cases = {
       {"mode 0", 0, true, Picture({"......", "......", "......", "......", "......"})},
       {"simple", 1, true, Picture({"......", "......", "......", ".###..", "......"})},
@@ -303,7 +308,7 @@ TEST(MonoDropout, ThinBarBetweenRowCentresUsesVerticalScanLines) {
   }
 }
 
-TEST(MonoDropout, NoFillWhereANeighbourIsAlreadySet) {
+TEST(RasterMonoDropout, NoFillWhereANeighbourIsAlreadySet) {
   // The square sets pixel (1, 2); on that row the smart rule would set
   // (2, 2), but one of the two pixels is already on.
   Shape s;
@@ -311,7 +316,7 @@ TEST(MonoDropout, NoFillWhereANeighbourIsAlreadySet) {
   EXPECT_EQ(RenderMono(s, 6, 6), Picture({"......", "......", "..#...", ".#....", "..#...", "......"}));
 }
 
-TEST(MonoDropout, ClipsDropoutPixelsToTheTarget) {
+TEST(RasterMonoDropout, ClipsDropoutPixelsToTheTarget) {
   // A stem right of the last column's centre: the simple rule sets the
   // last column; smart picks the column beyond the target.
   Shape s;
@@ -325,7 +330,7 @@ TEST(MonoDropout, ClipsDropoutPixelsToTheTarget) {
 // ---------------------------------------------------------------------------
 // Curves.
 
-TEST(MonoCurves, ContourMayStartOnAControlPoint) {
+TEST(RasterMonoCurves, ContourMayStartOnAControlPoint) {
   // A circle of radius 4 made of four control points only (implied on-curve
   // midpoints), and the same contour starting elsewhere or at an on point.
   Shape off;
@@ -344,7 +349,7 @@ TEST(MonoCurves, ContourMayStartOnAControlPoint) {
   EXPECT_EQ(RenderMono(last_on, 10, 10), picture);
 }
 
-TEST(Flatten, PiecesFollowTheCurveWithinTolerance) {
+TEST(RasterFlatten, PiecesFollowTheCurveWithinTolerance) {
   // One quadratic from (0, 0) over (100, 200) to (200, 0) pixels.
   Shape s;
   s.Contour({{0, 0}, {100, 200, false}, {200, 0}});
@@ -374,7 +379,7 @@ TEST(Flatten, PiecesFollowTheCurveWithinTolerance) {
   }
 }
 
-TEST(Flatten, CurvesOutsideTheBoxBecomeChords) {
+TEST(RasterFlatten, CurvesOutsideTheBoxBecomeChords) {
   Shape s;
   s.Contour({{-100, 0}, {-50, 100, false}, {-100, 200}});
   TT_Outline o = s.Outline();
@@ -387,7 +392,7 @@ TEST(Flatten, CurvesOutsideTheBoxBecomeChords) {
 // ---------------------------------------------------------------------------
 // Gray levels.
 
-TEST(GrayLevels, FollowTheCoveredArea) {
+TEST(RasterGrayLevels, FollowTheCoveredArea) {
   struct Case {
     double right;  // a one-pixel-high strip from x = 0 to `right`
     char level;
@@ -404,25 +409,25 @@ TEST(GrayLevels, FollowTheCoveredArea) {
   EXPECT_EQ(Level(3 * 131072), 4);  // winding 3 inside: still one pixel
 }
 
-TEST(GrayLevels, SquareAtHalfPixels) {
+TEST(RasterGrayLevels, SquareAtHalfPixels) {
   Shape s;
   s.Rect(0.5, 0.5, 3.5, 2.5);
   EXPECT_EQ(RenderGray(s, 5, 4), Picture({"00000", "12210", "24420", "12210"}));
 }
 
-TEST(GrayLevels, DiagonalHalvesPixels) {
+TEST(RasterGrayLevels, DiagonalHalvesPixels) {
   Shape s;
   s.Contour({{0, 0}, {3, 3}, {3, 0}});
   EXPECT_EQ(RenderGray(s, 3, 3), Picture({"002", "024", "244"}));
 }
 
-TEST(GrayLevels, UntouchedPixelsKeepTheirValue) {
+TEST(RasterGrayLevels, UntouchedPixelsKeepTheirValue) {
   Shape s;
   s.Rect(1, 0, 2.5, 1).Rect(3.95, 0, 4, 1);  // the second too thin to reach level 1
   EXPECT_EQ(RenderGray(s, 5, 1, 1, 0, 0, 'x'), "x42xx\n");
 }
 
-TEST(GrayLevels, WindingAndLineOrder) {
+TEST(RasterGrayLevels, WindingAndLineOrder) {
   Shape hole;
   hole.Rect(0, 0, 4, 4).Rect(1, 1, 3, 3, true);
   const std::string ring = Picture({"4444", "4004", "4004", "4444"});
@@ -436,7 +441,7 @@ TEST(GrayLevels, WindingAndLineOrder) {
   EXPECT_EQ(RenderGray(lshape, 3, 3, 0), Picture({"400", "400", "444"}));
 }
 
-TEST(GrayLevels, ClipsAtEveryEdge) {
+TEST(RasterGrayLevels, ClipsAtEveryEdge) {
   const std::vector<ClipCase> cases = {
       {"left", -3, 1, 1.5, 2, Picture({"00000", "00000", "42000", "00000"})},
       {"right", 3.5, 1, 9, 2, Picture({"00000", "00000", "00024", "00000"})},
@@ -454,12 +459,12 @@ TEST(GrayLevels, ClipsAtEveryEdge) {
   }
 }
 
-TEST(Cells, CoverAndAreaOfALineAndTheSweep) {
+TEST(RasterCells, CoverAndAreaOfALineAndTheSweep) {
   // A line from (0.5, 0) up to (1.5, 1) pixel: half its height in each of
   // two pixels of row 0.
   std::vector<Line> lines = {{kHalf, 0, kSub + kHalf, kSub}};
   GrayWork work;
-  BuildCells(lines, 4, 1, work);
+  ASSERT_TRUE(BuildCells(lines, 4, 1, 100, work));
   EXPECT_EQ(work.touched[0], 0x3u);
   EXPECT_EQ(work.grid[0].cover, uint32_t{kHalf});
   EXPECT_EQ(work.grid[0].area, uint32_t{(kHalf + kSub) * kHalf});
@@ -480,7 +485,7 @@ TEST(Cells, CoverAndAreaOfALineAndTheSweep) {
 // ---------------------------------------------------------------------------
 // Awkward input.
 
-TEST(Robustness, DegenerateOutlinesDrawLittleOrNothing) {
+TEST(RasterRobustness, DegenerateOutlinesDrawLittleOrNothing) {
   Shape empty;
   EXPECT_EQ(RenderMono(empty, 4, 4), Picture({"....", "....", "....", "...."}));
   EXPECT_EQ(RenderGray(empty, 4, 4), Picture({"0000", "0000", "0000", "0000"}));
@@ -500,7 +505,7 @@ TEST(Robustness, DegenerateOutlinesDrawLittleOrNothing) {
   EXPECT_EQ(RenderMono(lone, 4, 4), Picture({"....", "....", "....", "...."}));
 }
 
-TEST(Robustness, HugeAndExtremeCoordinates) {
+TEST(RasterRobustness, HugeAndExtremeCoordinates) {
   const TT_Pos big = 1 << 30;
   Shape all;
   all.Raw({{-big, -big}, {-big, big}, {big, big}, {big, -big}});
@@ -528,7 +533,7 @@ TEST(Robustness, HugeAndExtremeCoordinates) {
   EXPECT_EQ(RenderMono(sliver, 4, 4), Picture({"...#", "..#.", ".#..", "#..."}));
 }
 
-TEST(Robustness, LargeTargetIsTiled) {
+TEST(RasterRobustness, LargeTargetIsTiled) {
   // Wider than one tile: a square straddling the tile edge.
   Raster r(5000, 3, 1, 1, '0');
   Shape s;
@@ -546,7 +551,60 @@ TEST(Robustness, LargeTargetIsTiled) {
   EXPECT_EQ(m.Line(0)[4096 / 8], 0xC0);  // 4096 and 4097
 }
 
-TEST(Robustness, InconsistentRecordsAreRefused) {
+TEST(RasterRobustness, RefusesOutlinesBeyondTheWorkLimits) {
+  // 65535 points zig-zagging corner to corner across a 1024-pixel raster:
+  // some 10^8 cells to walk, 6 * 10^7 crossings. Refused at once, not drawn
+  // for seconds.
+  std::vector<TT_Vector> points(65535);
+  for (size_t i = 0; i < points.size(); ++i)
+    points[i] = (i % 2) ? TT_Vector{1024 * 64, 1024 * 64} : TT_Vector{0, static_cast<TT_Pos>(i % 64)};
+  std::vector<uint8_t> flags(points.size(), 1);
+  uint16_t end = 65534;
+  TT_Outline o{};
+  o.n_contours = 1;
+  o.n_points = 65535;
+  o.points = points.data();
+  o.flags = flags.data();
+  o.contours = &end;
+  Raster g(1024, 1024, 1);
+  Raster m(1024, 1024, 0);
+  Rasterizer rz;
+  EXPECT_EQ(rz.RenderGray(o, 0, 0, g.t, kDigits), TT_Err_Raster_Overflow);
+  EXPECT_EQ(rz.RenderMono(o, 0, 0, m.t), TT_Err_Raster_Overflow);
+  // The refusal leaves the rasterizer fit for the next glyph.
+  Shape s;
+  s.Rect(0, 0, 2, 1);
+  Raster small(3, 1, 1, 1, '0');
+  ASSERT_EQ(rz.RenderGray(s.Outline(), 0, 0, small.t, kDigits), TT_Err_Ok);
+  EXPECT_EQ(small.Text(), "440\n");
+}
+
+TEST(RasterRobustness, AWarmRasterizerDoesNotAllocate) {
+  Shape s;
+  s.Contour({{1, 1, false}, {1, 60, false}, {60, 60, false}, {60, 1, false}})
+      .Rect(2.1, 0.7, 2.4, 40.3)
+      .Dropout(6);
+  TT_Outline o = s.Outline();
+  Raster m(64, 64, 0);
+  Raster g(64, 64, 1);
+  Rasterizer rz;
+  int allocations[2] = {};
+  for (int pass = 0; pass < 2; ++pass) {
+    g_allocations = 0;
+    g_counting = true;
+    EXPECT_EQ(rz.RenderMono(o, 0, 0, m.t), TT_Err_Ok);
+    o.dropout_mode = 0;
+    EXPECT_EQ(rz.RenderMono(o, 5, 7, m.t), TT_Err_Ok);
+    o.dropout_mode = 6;
+    EXPECT_EQ(rz.RenderGray(o, 3, 1, g.t, kDigits), TT_Err_Ok);
+    g_counting = false;
+    allocations[pass] = g_allocations;
+  }
+  EXPECT_GT(allocations[0], 0);  // the first glyph sizes the work area
+  EXPECT_EQ(allocations[1], 0);
+}
+
+TEST(RasterRobustness, InconsistentRecordsAreRefused) {
   Rasterizer rz;
   Raster r(4, 4, 0);
   Shape s;
@@ -598,6 +656,193 @@ TEST(Robustness, InconsistentRecordsAreRefused) {
   t.rows = 0;  // nothing to draw into
   EXPECT_EQ(rz.RenderMono(o, 0, 0, t), TT_Err_Ok);
   EXPECT_TRUE(r.GuardIntact());
+}
+
+// ---------------------------------------------------------------------------
+// Random polygons against straightforward references.
+
+class Random {
+ public:
+  explicit Random(uint32_t seed) : state_(seed) {}
+  uint32_t Next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  int32_t Range(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Next() % static_cast<uint32_t>(hi - lo + 1)); }
+
+ private:
+  uint32_t state_;
+};
+
+// Exact winding test of a point against a polygon, points counting as
+// inside when they lie on an edge. Units: any, as long as they agree.
+struct WindingTest {
+  bool on_edge = false;
+  int winding = 0;
+  double nearest = 1e300;  // distance to the nearest edge
+};
+
+WindingTest Wind(const std::vector<TT_Vector>& poly, int64_t px, int64_t py) {
+  WindingTest w;
+  const size_t n = poly.size();
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t ax = poly[i].x, ay = poly[i].y;
+    const int64_t bx = poly[(i + 1) % n].x, by = poly[(i + 1) % n].y;
+    const int64_t cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    const double length = std::hypot(static_cast<double>(bx - ax), static_cast<double>(by - ay));
+    if (length > 0) w.nearest = std::min(w.nearest, std::abs(static_cast<double>(cross)) / length);
+    if (cross == 0 && px >= std::min(ax, bx) && px <= std::max(ax, bx) && py >= std::min(ay, by) &&
+        py <= std::max(ay, by))
+      w.on_edge = true;
+    if (ay <= py && py < by && cross > 0) ++w.winding;
+    if (by <= py && py < ay && cross < 0) --w.winding;
+  }
+  return w;
+}
+
+TEST(RasterReference, MonoMatchesAWindingTestAtEveryCentre) {
+  Random rng(12345);
+  constexpr int kW = 21, kH = 17;
+  int checked = 0;
+  for (int round = 0; round < 400; ++round) {
+    // Half the polygons stay inside the raster (nothing clipped), half
+    // reach out of it; coordinates often on the half-pixel grid, so that
+    // edges and vertices fall on pixel centres.
+    const bool inside = round % 2 == 0;
+    const int step = (round % 3 == 0) ? 32 : 1;
+    std::vector<TT_Vector> poly;
+    const int n = rng.Range(3, 9);
+    for (int i = 0; i < n; ++i) {
+      const int32_t x = inside ? rng.Range(0, kW * 64) : rng.Range(-12 * 64, (kW + 12) * 64);
+      const int32_t y = inside ? rng.Range(0, kH * 64) : rng.Range(-12 * 64, (kH + 12) * 64);
+      poly.push_back({x / step * step, y / step * step});
+    }
+    std::vector<uint8_t> flags(poly.size(), 1);
+    std::vector<uint16_t> ends = {static_cast<uint16_t>(poly.size() - 1)};
+    TT_Outline o{};
+    o.n_contours = 1;
+    o.n_points = static_cast<uint16_t>(poly.size());
+    o.points = poly.data();
+    o.flags = flags.data();
+    o.contours = ends.data();
+    Raster r(kW, kH, 0, round % 4 < 2 ? 1 : 0);
+    Rasterizer rz;
+    ASSERT_EQ(rz.RenderMono(o, 0, 0, r.t), TT_Err_Ok);
+    ASSERT_TRUE(r.GuardIntact());
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const WindingTest w = Wind(poly, x * 64 + 32, y * 64 + 32);
+        // Where edges were cut at the raster's border, their cut ends are
+        // rounded: leave out centres within a hair of an edge.
+        if (!inside && w.nearest < 0.05) continue;
+        const bool expected = w.on_edge || w.winding != 0;
+        const bool got = (r.Line(y)[x / 8] >> (7 - x % 8)) & 1;
+        ASSERT_EQ(got, expected) << "round " << round << " pixel " << x << "," << y;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 100000);
+}
+
+// The area of a simple polygon inside the unit square at (x, y), in pixels
+// (points in 26.6), by clipping it to the square.
+double AreaInPixel(const std::vector<TT_Vector>& poly, int x, int y) {
+  std::vector<std::pair<double, double>> pts;
+  for (const TT_Vector& p : poly) pts.push_back({p.x / 64.0 - x, p.y / 64.0 - y});
+  for (int side = 0; side < 4; ++side) {
+    auto keep = [side](const std::pair<double, double>& p) {
+      switch (side) {
+        case 0: return p.first >= 0;
+        case 1: return p.first <= 1;
+        case 2: return p.second >= 0;
+        default: return p.second <= 1;
+      }
+    };
+    auto cut = [side](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+      const double edge = (side == 1 || side == 3) ? 1.0 : 0.0;
+      const double t = side < 2 ? (edge - a.first) / (b.first - a.first) : (edge - a.second) / (b.second - a.second);
+      return std::pair<double, double>{a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)};
+    };
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const auto& a = pts[i];
+      const auto& b = pts[(i + 1) % pts.size()];
+      if (keep(a)) out.push_back(a);
+      if (keep(a) != keep(b)) out.push_back(cut(a, b));
+    }
+    pts = out;
+    if (pts.empty()) return 0;
+  }
+  double area = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const auto& a = pts[i];
+    const auto& b = pts[(i + 1) % pts.size()];
+    area += a.first * b.second - b.first * a.second;
+  }
+  return std::abs(area) / 2;
+}
+
+// Random star-shaped polygons drawn in gray into a kW x kH raster, checked
+// against exact areas; returns the pixels checked.
+int CheckGrayAgainstAreas(uint32_t seed, int kW, int kH, int rounds) {
+  Random rng(seed);
+  int checked = 0;
+  const int reach = std::max(kW, kH) * 64 * 3 / 4;
+  for (int round = 0; round < rounds; ++round) {
+    // A star-shaped polygon (simple, so the winding is 0 or 1 everywhere),
+    // either way round, often reaching out of the raster.
+    const double cx = rng.Range(-4 * 64, (kW + 4) * 64) / 64.0;
+    const double cy = rng.Range(-4 * 64, (kH + 4) * 64) / 64.0;
+    const int n = rng.Range(3, 12);
+    std::vector<double> angles;
+    for (int i = 0; i < n; ++i) angles.push_back(rng.Range(0, 62831) / 10000.0);
+    std::sort(angles.begin(), angles.end());
+    std::vector<TT_Vector> poly;
+    for (double a : angles) {
+      const double radius = rng.Range(64, reach) / 64.0;
+      poly.push_back({static_cast<TT_Pos>(std::lround((cx + radius * std::cos(a)) * 64)),
+                      static_cast<TT_Pos>(std::lround((cy + radius * std::sin(a)) * 64))});
+    }
+    if (round % 2) std::reverse(poly.begin(), poly.end());
+    std::vector<uint8_t> flags(poly.size(), 1);
+    std::vector<uint16_t> ends = {static_cast<uint16_t>(poly.size() - 1)};
+    TT_Outline o{};
+    o.n_contours = 1;
+    o.n_points = static_cast<uint16_t>(poly.size());
+    o.points = poly.data();
+    o.flags = flags.data();
+    o.contours = ends.data();
+    Raster r(kW, kH, 1, round % 4 < 2 ? 1 : 0, '.');
+    Rasterizer rz;
+    EXPECT_EQ(rz.RenderGray(o, 0, 0, r.t, kDigits), TT_Err_Ok);
+    EXPECT_TRUE(r.GuardIntact());
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const double area = AreaInPixel(poly, x, y);
+        const double scaled = area * 4 + 0.5;
+        // The cell walk places crossings on a 1/256-pixel grid, which moves
+        // a pixel's area by up to about 1/128: skip areas that near a level
+        // boundary.
+        if (std::abs(scaled - std::round(scaled)) < 4.0 / 128) continue;
+        const int level = std::min(4, static_cast<int>(std::floor(scaled)));
+        const char expected = level == 0 ? '.' : static_cast<char>('0' + level);
+        EXPECT_EQ(static_cast<char>(r.Line(y)[x]), expected)
+            << "round " << round << " pixel " << x << "," << y << " area " << area;
+        if (static_cast<char>(r.Line(y)[x]) != expected) return checked;
+        ++checked;
+      }
+    }
+  }
+  return checked;
+}
+
+TEST(RasterReference, GrayLevelsMatchExactAreas) {
+  EXPECT_GT(CheckGrayAgainstAreas(777, 19, 15, 300), 50000);
+  // A wide raster, shapes reaching far beyond it.
+  EXPECT_GT(CheckGrayAgainstAreas(4242, 300, 45, 30), 300000);
 }
 
 }  // namespace

@@ -65,6 +65,16 @@ TEST(Glyphprobe, CMap) {
   EXPECT_EQ(r.out, "{\"glyphs\": [2, 1, 0, 0]}\n");
   r = Probe("cmap " + Fixture("cmaps.ttf") + " 3 2 0x8140 0x41");
   EXPECT_EQ(r.out, "{\"glyphs\": [4, 3]}\n");
+  // A leading zero is not octal.
+  r = Probe("cmap " + Fixture("cmaps.ttf") + " 1 1 048 050");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "{\"glyphs\": [1, 3]}\n");
+  // Damaged and unknown subtables map every code to glyph 0.
+  for (const char* map : {"3 9", "3 8"}) {
+    r = Probe("cmap " + Fixture("cmaps.ttf") + " " + map + " 0x41 0x42");
+    EXPECT_EQ(r.status, 0) << map;
+    EXPECT_EQ(r.out, "{\"glyphs\": [0, 0]}\n") << map;
+  }
 }
 
 TEST(Glyphprobe, Outline) {
@@ -116,6 +126,9 @@ TEST(Glyphprobe, FailuresGoToStandardErrorWithStatus1) {
       "cmap FONT 3 1",             // no code
       "cmap FONT 3 1 0x10000",     // past 16 bits
       "cmap FONT 3 7 65",          // no such map
+      "cmap FONT 3 1 +65",
+      "cmap FONT 3 1 0x",
+      "render -s 65535 -g FONT 4", // a target of billions of pixels
       "info -c 1 FONT",            // not a collection
   };
   for (const char* c : cases) {

@@ -35,3 +35,7 @@ seed('stem_nostubs', 0x03, 8, 8, 0, 6, 0, 0,
 seed('huge', 0x3F, 30, 30, 2, 1, 0x7fffff00, -0x7fffff00,
      [[(-2**31, -2**31, 1), (2**31 - 1, 5, 0), (3, 2**31 - 1, 1), (-2**31, 7, 1)]], big=True)
 seed('bad_end', 0x02, 10, 10, 0, 0, 0, 0, [[(0, 0, 1), (300, 300, 1), (300, 0, 1)]], bad=0xFF)
+# Found by fuzzing: an outline in the target that leaves every row without a
+# cell (a line there and back) once made the gray sort step past an empty
+# array.
+seed('no_cells', 0x00, 12, 9, 0, 0, 0, 0, [[(70, 70, 1), (400, 300, 1)]])
