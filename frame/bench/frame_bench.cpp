@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,20 @@
 
 namespace {
 
+// Each mode change leaves a snapshot in here; it goes when the run ends.
+char ScreenDirectory[] = "/tmp/qm-bench-XXXXXX";
+
+void RemoveScreenDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(ScreenDirectory, ignored);
+}
+
 void EnterScreen(GraphicsMode mode) {
   static const bool once = [] {
-    char dir[] = "/tmp/qm-bench-XXXXXX";
-    if (mkdtemp(dir) != nullptr) setenv("QUILLMARK_SCREEN", (std::string("snapshot:") + dir).c_str(), 1);
+    if (mkdtemp(ScreenDirectory) != nullptr) {
+      std::atexit(RemoveScreenDirectory);
+      setenv("QUILLMARK_SCREEN", (std::string("snapshot:") + ScreenDirectory).c_str(), 1);
+    }
     return true;
   }();
   (void)once;

@@ -18,10 +18,16 @@
 
 namespace {
 
+// The snapshot device needs a directory; no key is waited for, so it stays
+// empty and goes when the run ends.
+char ScreenDirectory[] = "/tmp/qm-text-fuzzer-XXXXXX";
+
+void RemoveScreenDirectory() { rmdir(ScreenDirectory); }
+
 bool SetUpScreen() {
-  char dir[] = "/tmp/qm-text-fuzzer-XXXXXX";
-  if (mkdtemp(dir) == nullptr) return false;
-  setenv("QUILLMARK_SCREEN", (std::string("snapshot:") + dir).c_str(), 1);
+  if (mkdtemp(ScreenDirectory) == nullptr) return false;
+  std::atexit(RemoveScreenDirectory);
+  setenv("QUILLMARK_SCREEN", (std::string("snapshot:") + ScreenDirectory).c_str(), 1);
   return EnterGraphicsMode(Mono) == 1;
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -635,6 +637,43 @@ TEST_F(Drawing, AnUnallocatedPixmapIsNeverDrawnInto) {
   GlyphPixmap = kept;
 }
 
+TEST_F(Drawing, FarPositionsAndHugeBoxesNeitherWrapNorReachTheEngine) {
+  PaintWith([](int, int) { return 4; });
+  const int32_t most = std::numeric_limits<int32_t>::max(), least = std::numeric_limits<int32_t>::min();
+  const struct {
+    const char* what;
+    int gray;
+    TT_BBox box;
+    int32_t x, y;
+  } cases[] = {
+      {"gray box far right", 1, {0, 0, 64, 64}, most, most},
+      {"gray box far left", 1, {-64, -64, 0, 0}, least, least},
+      {"box the engine cannot be told about", 1, {least, least, most, most}, 10, 10},
+      {"mono position beyond 26.6", 0, {0, 0, 64, 64}, most / 2, 0},
+      {"mono position below 26.6", 0, {0, 0, 64, 64}, 0, least / 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearSurface();
+    Fake.box = c.box;
+    EXPECT_EQ(DrawGlyph(c.gray, TT_Glyph{1}, c.x, c.y), 0);
+    const auto* s = static_cast<const uint8_t*>(Surface.bits);
+    EXPECT_EQ(std::count(s, s + Surface.size, 0), Surface.size);
+  }
+  EXPECT_EQ(Fake.bitmapCalls, 0);
+}
+
+TEST_F(Drawing, APixmapTooLargeForItsFieldsIsRefused) {
+  for (const auto& [w, h] : {std::pair<int32_t, int32_t>{65535, 65535}, {std::numeric_limits<int32_t>::max(), 1}}) {
+    EXPECT_EQ(AllocGlyphPixmap(w, h), -1) << w << " x " << h;
+    EXPECT_EQ(GlyphPixmap.bits, nullptr);
+    EXPECT_EQ(GlyphPixmap.size, 0);
+  }
+  Fake.box = {0, 0, 64, 64};
+  EXPECT_EQ(DrawGlyph(1, TT_Glyph{1}, 10, 10), 0);
+  EXPECT_EQ(Fake.pixmapCalls, 0);
+}
+
 // ---------------------------------------------------------------------------
 // One-bit bitmaps.
 
@@ -718,6 +757,31 @@ TEST(MonoBitmap, InconsistentRastersAreLeftAlone) {
   target.target.size = 8;  // claims four lines but holds one
   EXPECT_EQ(DrawMonoBitmap(&target.target, &source.target, 1, 0, 0, 1), 0);
   EXPECT_EQ(std::count(target.bytes.begin(), target.bytes.end(), 0), 32);
+  // A source claiming lines far longer than its bytes.
+  Raster wide(8, 1, 1, 0);
+  wide.bytes = {0xFF};
+  wide.target.pitch = 1 << 29;
+  wide.target.width = std::numeric_limits<int32_t>::max();
+  Raster small(16, 1, 2, 0);
+  EXPECT_EQ(DrawMonoBitmap(&small.target, &wide.target, 1, 0, 0, 1), 0);
+  EXPECT_EQ(Picture(small.target, 1), "................\n");
+}
+
+TEST(MonoBitmap, ExtremeWidthsAndPositionsStayWithinTheBytes) {
+  Raster source(8, 1, 1, 0);
+  source.Draw({"########"});
+  // A target claiming the widest lines: its two bytes a line still bound it.
+  Raster target(16, 1, 2, 0);
+  target.target.width = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(DrawMonoBitmap(&target.target, &source.target, 1, 12, 0, 1), 0);
+  EXPECT_EQ(target.bytes, (std::vector<uint8_t>{0x00, 0x0F}));
+  EXPECT_EQ(DrawMonoBitmap(&target.target, &source.target, 8, 1, 0, 3), 0);
+  EXPECT_EQ(target.bytes, (std::vector<uint8_t>{0x00, 0x03}));
+  for (const int32_t far : {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+    EXPECT_EQ(DrawMonoBitmap(&target.target, &source.target, 1, far, 0, 1), 0);
+    EXPECT_EQ(DrawMonoBitmap(&target.target, &source.target, 1, 0, far, 1), 0);
+  }
+  EXPECT_EQ(target.bytes, (std::vector<uint8_t>{0x00, 0x03}));
 }
 
 }  // namespace

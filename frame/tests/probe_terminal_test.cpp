@@ -3,19 +3,15 @@
 // Fatal and on the signals that end a program.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "run_program.h"
 
@@ -25,104 +21,11 @@ const std::string Probe = FRAME_PROBE_PATH;
 constexpr const char* EnterScreen = "\x1b[?1049h";
 constexpr const char* LeaveScreen = "\x1b[?1049l";
 
-// A program running on the slave side of a pseudo-terminal, as its
-// controlling terminal.
-class PtyProgram {
- public:
-  PtyProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes) {
-    winsize size = {30, 100, 0, 0};
-    if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
-    tcgetattr(slave_, &original_);
-    const std::vector<std::string> env = ChangedEnvironment(changes);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      ioctl(slave_, TIOCSCTTY, 0);
-      dup2(slave_, 0);
-      dup2(slave_, 1);
-      dup2(slave_, 2);
-      close(master_);
-      execve(args[0], args.data(), envp.data());
-      _exit(127);
-    }
-  }
-  ~PtyProgram() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-    if (slave_ >= 0) close(slave_);
-  }
-
-  bool Started() const { return pid_ > 0; }
-
-  // Reads the program's terminal output until it holds `text`.
-  bool WaitFor(const std::string& text, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (output_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Drain(100);
-    }
-    return true;
-  }
-
-  void Type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-
-  // Waits for the program to end and returns its wait status.
-  int Finish(int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
-      Drain(50);
-    }
-    exited_ = true;
-    Drain(100);
-    return status;
-  }
-
-  void Signal(int signal) { kill(pid_, signal); }
-  const std::string& Output() const { return output_; }
-  // What was written after the terminal left the picture's screen.
-  std::string AfterLeaving() const {
-    const size_t at = output_.rfind(LeaveScreen);
-    return at == std::string::npos ? "" : output_.substr(at + std::strlen(LeaveScreen));
-  }
-  termios Settings() const {
-    termios now{};
-    tcgetattr(slave_, &now);
-    return now;
-  }
-  const termios& Original() const { return original_; }
-
- private:
-  void Drain(int milliseconds) {
-    pollfd p = {master_, POLLIN, 0};
-    while (poll(&p, 1, milliseconds) > 0) {
-      char buffer[65536];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) return;
-      output_.append(buffer, static_cast<size_t>(n));
-      milliseconds = 0;
-    }
-  }
-
-  int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  termios original_{};
-  std::string output_;
-};
+// What the program wrote after the terminal left the picture's screen.
+std::string AfterLeaving(const std::string& output) {
+  const size_t at = output.rfind(LeaveScreen);
+  return at == std::string::npos ? "" : output.substr(at + std::strlen(LeaveScreen));
+}
 
 void ExpectSameSettings(const termios& a, const termios& b) {
   EXPECT_EQ(a.c_iflag, b.c_iflag);
@@ -132,44 +35,110 @@ void ExpectSameSettings(const termios& a, const termios& b) {
   EXPECT_EQ(0, std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc));
 }
 
+// The character cells of the terminal after the program's output from
+// `from` on: cursor moves ("ESC [ r ; c H") and "ESC [ 2 J" are followed,
+// other sequences skipped, each UTF-8 character fills one cell.
+std::vector<std::vector<std::string>> TerminalCells(const std::string& out, size_t from, int rows, int columns) {
+  std::vector<std::vector<std::string>> cells(static_cast<size_t>(rows),
+                                              std::vector<std::string>(static_cast<size_t>(columns), " "));
+  int row = 0, column = 0;
+  for (size_t i = from; i < out.size();) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (c == 0x1b && i + 1 < out.size() && out[i + 1] == '[') {
+      size_t end = i + 2;
+      while (end < out.size() && (out[end] < 0x40 || out[end] > 0x7e)) ++end;
+      if (end == out.size()) break;
+      const std::string parameters = out.substr(i + 2, end - i - 2);
+      if (out[end] == 'H') {
+        int r = 1, k = 1;
+        std::sscanf(parameters.c_str(), "%d;%d", &r, &k);
+        row = r - 1;
+        column = k - 1;
+      } else if (out[end] == 'J' && parameters == "2") {
+        for (auto& line : cells) std::fill(line.begin(), line.end(), " ");
+      }
+      i = end + 1;
+      continue;
+    }
+    if (c == 0x1b) {
+      i += 2;
+      continue;
+    }
+    if (c < 0x20) {
+      ++i;
+      continue;
+    }
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (row >= 0 && row < rows && column >= 0 && column < columns)
+      cells[static_cast<size_t>(row)][static_cast<size_t>(column)] = out.substr(i, length);
+    ++column;
+    i += length;
+  }
+  return cells;
+}
+
 const EnvironmentChanges TerminalScreen = {{"QUILLMARK_SCREEN", "terminal"}, {"QUILLMARK_KEYS", std::nullopt}};
 
 TEST(ProbeTerminal, KeysArriveRawOneEventPerByte) {
-  PtyProgram program({Probe}, TerminalScreen);
+  BackgroundProgram program({Probe}, TerminalScreen, BackgroundProgram::OnTerminal);
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(program.WaitFor(EnterScreen));
   ASSERT_TRUE(program.WaitFor("probe mono  events: 0  last: none 0")) << program.Output();
   // While the program waits for a key: no echo, no line buffering.
-  const termios raw = program.Settings();
+  const termios raw = program.TerminalSettings();
   EXPECT_EQ(raw.c_lflag & ICANON, 0u);
   EXPECT_EQ(raw.c_lflag & ECHO, 0u);
   // No line end follows: each byte is a key, a two-byte character two keys.
-  program.Type("l");
+  ASSERT_TRUE(program.Type("l"));
   ASSERT_TRUE(program.WaitFor("glyph")) << program.Output();
-  program.Type("\xc3\xa9q");
+  ASSERT_TRUE(program.Type("\xc3\xa9q"));
   const int status = program.Finish();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  ExpectSameSettings(program.Settings(), program.Original());
+  ExpectSameSettings(program.TerminalSettings(), program.OriginalSettings());
   // What the program printed in graphics mode comes out after the picture.
-  EXPECT_EQ(program.AfterLeaving(),
+  EXPECT_EQ(AfterLeaving(program.Output()),
             "event 3 1\r\nevent 2 -61\r\nevent 2 -87\r\nevent 1 0\r\nExecution completed successfully.\r\n");
 }
 
+TEST(ProbeTerminal, AWrappedStatusLineKeepsBothRowsReadable) {
+  // 127 characters on the mono grid's 80 columns: two text rows, which the
+  // 30-row terminal shows on rows of their own above the picture.
+  BackgroundProgram program({Probe, "-l"}, TerminalScreen, BackgroundProgram::OnTerminal);
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.WaitFor(EnterScreen));
+  ASSERT_TRUE(program.Type("\x1b"));
+  const int status = program.Finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string& out = program.Output();
+  const size_t shown = out.find(EnterScreen);
+  const size_t left = out.rfind(LeaveScreen);
+  ASSERT_NE(shown, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  const auto cells = TerminalCells(out.substr(0, left), shown, 30, 100);
+  auto text = [&](int row, int count) {
+    std::string t;
+    for (int c = 0; c < count; ++c) t += cells[static_cast<size_t>(row)][static_cast<size_t>(c)];
+    return t;
+  };
+  EXPECT_EQ(text(0, 80), std::string(80, 'n'));
+  EXPECT_EQ(text(1, 48), std::string(47, 'n') + "\xe2\x96\x80");  // then the picture's half blocks
+}
+
 TEST(ProbeTerminal, FatalInGraphicsModeLeavesAReadableMessage) {
-  PtyProgram program({Probe, "-f"}, TerminalScreen);
+  BackgroundProgram program({Probe, "-f"}, TerminalScreen, BackgroundProgram::OnTerminal);
   ASSERT_TRUE(program.Started());
   const int status = program.Finish();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(program.Output().find(EnterScreen), std::string::npos);
-  EXPECT_EQ(program.AfterLeaving(), "frame_probe: fatal on request.\r\n");
-  ExpectSameSettings(program.Settings(), program.Original());
+  EXPECT_EQ(AfterLeaving(program.Output()), "frame_probe: fatal on request.\r\n");
+  ExpectSameSettings(program.TerminalSettings(), program.OriginalSettings());
 }
 
 TEST(ProbeTerminal, EndingSignalsRestoreTheTerminal) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    PtyProgram program({Probe, "-g"}, TerminalScreen);
+    BackgroundProgram program({Probe, "-g"}, TerminalScreen, BackgroundProgram::OnTerminal);
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(program.WaitFor("probe gray")) << program.Output();
     program.Signal(signal);
@@ -177,21 +146,22 @@ TEST(ProbeTerminal, EndingSignalsRestoreTheTerminal) {
     ASSERT_TRUE(WIFSIGNALED(status)) << signal;
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_NE(program.Output().rfind(LeaveScreen), std::string::npos) << signal;
-    ExpectSameSettings(program.Settings(), program.Original());
+    ExpectSameSettings(program.TerminalSettings(), program.OriginalSettings());
   }
 }
 
 TEST(ProbeTerminal, WithoutADisplayTheTerminalIsChosen) {
-  PtyProgram program({Probe},
-                     {{"QUILLMARK_SCREEN", std::nullopt}, {"QUILLMARK_KEYS", std::nullopt}, {"DISPLAY", std::nullopt},
-                      {"WAYLAND_DISPLAY", std::nullopt}});
+  BackgroundProgram program({Probe},
+                            {{"QUILLMARK_SCREEN", std::nullopt}, {"QUILLMARK_KEYS", std::nullopt},
+                             {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}},
+                            BackgroundProgram::OnTerminal);
   ASSERT_TRUE(program.Started());
   ASSERT_TRUE(program.WaitFor("probe mono")) << program.Output();
-  program.Type("\x1b");
+  ASSERT_TRUE(program.Type("\x1b"));
   const int status = program.Finish();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(program.AfterLeaving(), "event 1 0\r\nExecution completed successfully.\r\n");
+  EXPECT_EQ(AfterLeaving(program.Output()), "event 1 0\r\nExecution completed successfully.\r\n");
 }
 
 }  // namespace

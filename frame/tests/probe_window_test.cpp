@@ -141,7 +141,17 @@ TEST_F(ProbeWindow, KeysReachTheProgramAndTheWindowShowsTheScreen) {
   ASSERT_FALSE(window.empty());
 
   // The mono screen fills the 640 x 480 window one to one: the block at
-  // (64, 96) and the status line's "p" in the top-left cell.
+  // (64, 96) and the status line's "p" in the top-left cell. The window
+  // shows the picture when the program waits for a key, so no shot may
+  // catch the block without the status line written over the picture.
+  auto statusShown = [](const Picture& p) {
+    for (int line = 0; line < 8; ++line)
+      for (int x = 0; x < 8; ++x) {
+        const bool set = (TextFont['p' * 8 + line] >> (7 - x)) & 1;
+        if (!(set ? p.White(x, line) : p.Black(x, line))) return false;
+      }
+    return true;
+  };
   auto blockAt = [](int left) {
     return [left](const Picture& p) {
       return p.width == 640 && p.height == 480 && p.White(left + 16, 110) && p.Black(left - 16, 110);
@@ -153,11 +163,7 @@ TEST_F(ProbeWindow, KeysReachTheProgramAndTheWindowShowsTheScreen) {
   EXPECT_TRUE(first.White(64, 96) && first.White(95, 127));
   EXPECT_TRUE(first.Black(63, 96) && first.Black(96, 127) && first.Black(64, 95) && first.Black(64, 128));
   EXPECT_TRUE(first.Black(300, 300));
-  for (int line = 0; line < 8; ++line)
-    for (int x = 0; x < 8; ++x) {
-      const bool set = (TextFont['p' * 8 + line] >> (7 - x)) & 1;
-      EXPECT_EQ(set ? first.White(x, line) : first.Black(x, line), true) << x << "," << line;
-    }
+  EXPECT_TRUE(statusShown(first));
 
   // A key typed into the window: "l" moves the block 32 pixels right.
   const ProgramRun typed =
@@ -166,6 +172,7 @@ TEST_F(ProbeWindow, KeysReachTheProgramAndTheWindowShowsTheScreen) {
   ASSERT_TRUE(probe.WaitFor("event 3 1\n", 20)) << probe.Output();
   const Picture second = Shot(display.Name(), window, blockAt(96));
   EXPECT_TRUE(second.White(96, 96) && second.Black(64, 96));
+  EXPECT_TRUE(statusShown(second));
 
   const ProgramRun quit = RunProgram({xdotool_, "key", "q"}, On(display.Name()), true, 20);
   ASSERT_EQ(quit.ExitCode(), 0) << quit.err;

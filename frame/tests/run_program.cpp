@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -35,11 +38,12 @@ std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes) {
   return env;
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes, bool newSession,
-                      int timeoutSeconds) {
-  ProgramRun run;
-  int out[2], err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return run;
+namespace {
+
+// Forks and runs argv with the environment changed; `inChild` sets up the
+// child's session and descriptors before the program starts.
+template <typename InChild>
+pid_t Spawn(const std::vector<std::string>& argv, const EnvironmentChanges& changes, InChild inChild) {
   const std::vector<std::string> env = ChangedEnvironment(changes);
   std::vector<char*> args, envp;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -48,14 +52,27 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const EnvironmentCha
   envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    inChild();
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes, bool newSession,
+                      int timeoutSeconds) {
+  ProgramRun run;
+  int out[2], err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return run;
+  const pid_t pid = Spawn(argv, changes, [&] {
     if (newSession) setsid();
     const int null = open("/dev/null", O_RDONLY);
     dup2(null, 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
+  });
   close(out[1]);
   close(err[1]);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -88,7 +105,11 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const EnvironmentCha
 
 namespace {
 std::vector<std::string> MadeDirectories;
+pid_t MadeBy = 0;
 void RemoveMadeDirectories() {
+  // A death test's child ends through exit too; the directories are its
+  // parent's, which goes on using them.
+  if (getpid() != MadeBy) return;
   std::error_code ignored;
   for (const auto& dir : MadeDirectories) std::filesystem::remove_all(dir, ignored);
 }
@@ -102,7 +123,10 @@ std::string MakeTempDirectory(const std::string& tag) {
   const char* made = mkdtemp(buffer.data());
   if (made == nullptr) return "";
   // Removed when the test program ends (also when a test fails).
-  if (MadeDirectories.empty()) std::atexit(RemoveMadeDirectories);
+  if (MadeDirectories.empty()) {
+    MadeBy = getpid();
+    std::atexit(RemoveMadeDirectories);
+  }
   MadeDirectories.push_back(made);
   return made;
 }
@@ -127,27 +151,36 @@ std::string FindOnPath(const std::string& name) {
   return "";
 }
 
-BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes) {
+BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes,
+                                     Where where) {
+  if (where == OnTerminal) {
+    winsize size = {30, 100, 0, 0};
+    int master = -1;
+    if (openpty(&master, &terminal_, nullptr, nullptr, &size) != 0) return;
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(terminal_, F_SETFD, FD_CLOEXEC);
+    tcgetattr(terminal_, &original_);
+    output_fd_ = master;
+    pid_ = Spawn(argv, changes, [&] {
+      setsid();
+      ioctl(terminal_, TIOCSCTTY, 0);
+      dup2(terminal_, 0);
+      dup2(terminal_, 1);
+      dup2(terminal_, 2);
+    });
+    return;
+  }
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return;
-  const std::vector<std::string> env = ChangedEnvironment(changes);
-  std::vector<char*> args, envp;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_ = fork();
-  if (pid_ == 0) {
+  pid_ = Spawn(argv, changes, [&] {
     setsid();
     const int null = open("/dev/null", O_RDONLY);
     dup2(null, 0);
     dup2(out[1], 1);
     dup2(out[1], 2);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
+  });
   close(out[1]);
-  pipe_ = out[0];
+  output_fd_ = out[0];
 }
 
 BackgroundProgram::~BackgroundProgram() {
@@ -155,25 +188,27 @@ BackgroundProgram::~BackgroundProgram() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  if (pipe_ >= 0) close(pipe_);
+  if (output_fd_ >= 0) close(output_fd_);
+  if (terminal_ >= 0) close(terminal_);
 }
 
-void BackgroundProgram::Drain(int milliseconds) {
-  pollfd p = {pipe_, POLLIN, 0};
-  while (pipe_ >= 0 && poll(&p, 1, milliseconds) > 0) {
-    char buffer[4096];
-    const ssize_t n = read(pipe_, buffer, sizeof buffer);
-    if (n <= 0) return;
+bool BackgroundProgram::Drain(int milliseconds) {
+  pollfd p = {output_fd_, POLLIN, 0};
+  while (output_fd_ >= 0 && poll(&p, 1, milliseconds) > 0) {
+    char buffer[65536];
+    const ssize_t n = read(output_fd_, buffer, sizeof buffer);
+    if (n <= 0) return false;
     output_.append(buffer, static_cast<size_t>(n));
     milliseconds = 0;
   }
+  return output_fd_ >= 0;
 }
 
 bool BackgroundProgram::WaitFor(const std::string& text, int seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (output_.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    Drain(100);
+    if (!Drain(100)) return output_.find(text) != std::string::npos;  // the output has ended
   }
   return true;
 }
@@ -188,7 +223,7 @@ int BackgroundProgram::Finish(int seconds) {
       done_ = true;
       return -1;
     }
-    Drain(50);
+    if (!Drain(50)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   done_ = true;
   Drain(0);
@@ -196,3 +231,13 @@ int BackgroundProgram::Finish(int seconds) {
 }
 
 void BackgroundProgram::Signal(int signal) { kill(pid_, signal); }
+
+bool BackgroundProgram::Type(const std::string& bytes) {
+  return terminal_ >= 0 && write(output_fd_, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+termios BackgroundProgram::TerminalSettings() const {
+  termios now{};
+  if (terminal_ >= 0) tcgetattr(terminal_, &now);
+  return now;
+}

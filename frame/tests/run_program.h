@@ -1,6 +1,8 @@
 // Runs a program for a test and collects what it writes.
 #pragma once
 
+#include <termios.h>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,23 +36,33 @@ bool FileExists(const std::string& path);
 std::string FindOnPath(const std::string& name);
 
 // A program running beside the test, its standard output and error
-// collected together.
+// collected together: from a pipe, or, OnTerminal, from a pseudo-terminal
+// (100 x 30) that is the program's controlling terminal and standard input.
 class BackgroundProgram {
  public:
-  BackgroundProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes);
+  enum Where { OnPipe, OnTerminal };
+  BackgroundProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes, Where where = OnPipe);
   ~BackgroundProgram();
   bool Started() const { return pid_ > 0; }
   // Collects output until it holds `text`; false after `seconds`.
-  bool WaitFor(const std::string& text, int seconds);
+  bool WaitFor(const std::string& text, int seconds = 20);
   // Waits for the end; the wait status, or -1 after `seconds` (then killed).
-  int Finish(int seconds);
+  int Finish(int seconds = 20);
   void Signal(int signal);
   const std::string& Output() const { return output_; }
+  // OnTerminal: types bytes at the terminal (true when all were taken).
+  bool Type(const std::string& bytes);
+  // OnTerminal: the terminal's settings now, and as they were made.
+  termios TerminalSettings() const;
+  const termios& OriginalSettings() const { return original_; }
 
  private:
-  void Drain(int milliseconds);
+  // Reads what has come within `milliseconds`; false once the output has ended.
+  bool Drain(int milliseconds);
   int pid_ = -1;
-  int pipe_ = -1;
+  int output_fd_ = -1;  // the pipe's read end, or the terminal's master side
+  int terminal_ = -1;   // the terminal's slave side, kept to read its settings after the end
   bool done_ = false;
+  termios original_{};
   std::string output_;
 };

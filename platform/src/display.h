@@ -59,6 +59,10 @@ std::unique_ptr<Display> ReplaceDisplayForTesting(std::unique_ptr<Display> displ
 // The device showing the screen now; null in text mode.
 Display* CurrentDisplay();
 
+// The program is about to wait for a key: the device shows (or records) the
+// latest picture. Returns the device, null in text mode.
+Display* ShowBeforeKeyWait();
+
 // The name the program was started under, for window titles and messages.
 const char* ProgramName();
 

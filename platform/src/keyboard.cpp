@@ -72,8 +72,7 @@ void SetKeyScript(std::string_view escaped) {
 
 int ReadKeyByte() {
   LoadScriptFromEnvironment();
-  platform::Display* display = platform::CurrentDisplay();
-  if (display != nullptr) display->BeforeKeyWait();
+  platform::Display* display = platform::ShowBeforeKeyWait();
   if (ScriptSet) {
     if (ScriptPosition < Script.size()) return static_cast<unsigned char>(Script[ScriptPosition++]);
     return 27;

@@ -34,7 +34,10 @@ struct TextCell {
 };
 TextCell TextCells[MaxRows][MaxColumns];
 
-std::chrono::steady_clock::time_point LastShown;
+// A change of the screen that the device has not shown yet, and when the
+// first such change came.
+bool ChangePending = false;
+std::chrono::steady_clock::time_point PendingSince;
 
 // The bytes of a cell, in screen memory order, and how many there are.
 int CellBytes(const Geometry& g, int column, int row, uint8_t* out) {
@@ -88,6 +91,7 @@ bool GraphicsGeometry(const VIOMODEINFO& m, Geometry& g) {
 }
 
 void CloseDisplay() {
+  ChangePending = false;
   if (Shown) {
     Shown->BeforeLeave();
     Shown.reset();
@@ -133,11 +137,17 @@ std::unique_ptr<Display> ReplaceDisplayForTesting(std::unique_ptr<Display> displ
   auto old = std::move(Shown);
   Shown = std::move(display);
   CurrentGeometry = geometry;
-  LastShown = {};
+  ChangePending = false;
   return old;
 }
 
 Display* CurrentDisplay() { return Shown.get(); }
+
+Display* ShowBeforeKeyWait() {
+  ChangePending = false;
+  if (Shown) Shown->BeforeKeyWait();
+  return Shown.get();
+}
 
 }  // namespace platform
 
@@ -189,7 +199,7 @@ APIRET16 VioSetMode(VIOMODEINFO* mode, uint16_t handle) {
   CurrentMode = wanted;
   CurrentGeometry = g;
   Shown = std::move(display);
-  LastShown = {};
+  ChangePending = false;
   return 0;
 }
 
@@ -205,16 +215,22 @@ APIRET16 VioGetPhysBuf(VIOPHYSBUF* buffer, uint16_t reserved) {
 
 void ScreenChanged() {
   if (!Shown) return;
-  // Programs that redraw without waiting for keys may present thousands of
-  // pictures a second; the device only needs 60 of them, and between those
-  // this costs one reading of the clock.
+  // A program that waits for a key after presenting is shown its picture at
+  // the wait, status line included; showing it here as well would flash the
+  // picture without its text. Only a program that goes on presenting without
+  // waiting (rasterbench -v) is shown its pictures from here, at most 60 a
+  // second; between those this costs one reading of the clock.
   constexpr auto Interval = std::chrono::microseconds(1000000 / 60);
   const auto now = std::chrono::steady_clock::now();
-  if (now - LastShown >= Interval) {
-    LastShown = now;
-    Shown->Pump();
-    Shown->Show();
+  if (!ChangePending) {
+    ChangePending = true;
+    PendingSince = now;
+    return;
   }
+  if (now - PendingSince < Interval) return;
+  ChangePending = false;
+  Shown->Pump();
+  Shown->Show();
 }
 
 void NoteTextCell(int column, int row, uint8_t code) {

@@ -16,6 +16,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,8 @@ void WriteAll(int fd, const char* data, size_t size) {
 void RestoreTerminal() {
   if (!Saved.active) return;
   Saved.active = 0;
-  static const char reset[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+  // CAN first: a signal may have cut a colour sequence of the picture short.
+  static const char reset[] = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
   WriteAll(Saved.tty, reset, sizeof reset - 1);
   // Keys typed but never read (while a program drew without waiting) are
   // dropped rather than handed to the shell.
@@ -81,6 +83,20 @@ void RestoreTerminal() {
   Saved.tty = -1;
 }
 
+// The signals that end a program and put the terminal right on the way.
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Outside a signal handler: an ending signal that came in the middle would
+// find the terminal half restored and marked done, so it waits until the end.
+void RestoreTerminalUninterrupted() {
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (const int signal : EndingSignals) sigaddset(&ending, signal);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  RestoreTerminal();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void OnSignal(int signal) {
   RestoreTerminal();
   struct sigaction plain {};
@@ -94,7 +110,7 @@ void OnExit() {
   if (!Saved.active) return;
   std::fflush(stdout);
   std::fflush(stderr);
-  RestoreTerminal();
+  RestoreTerminalUninterrupted();
 }
 
 // Sends the standard streams that are this terminal to a file for the time
@@ -133,7 +149,7 @@ class TerminalDisplay final : public Display {
   ~TerminalDisplay() override {
     std::fflush(stdout);
     std::fflush(stderr);
-    RestoreTerminal();
+    RestoreTerminalUninterrupted();
     sigaction(SIGINT, &Saved.oldInt, nullptr);
     sigaction(SIGTERM, &Saved.oldTerm, nullptr);
     sigaction(SIGHUP, &Saved.oldHup, nullptr);
@@ -208,12 +224,19 @@ void TerminalDisplay::Compose(int columns, int rows, std::vector<Cell>& cells) {
       cell.bottom = pixels[static_cast<size_t>(2 * r + 1) * width + c];
     }
   // Text rows keep their place in the picture; their characters stay side
-  // by side, cut at the terminal's edge.
+  // by side, cut at the terminal's edge. The picture has fewer rows than
+  // the text grid, so a row that would land on the row of the text above it
+  // (a status line wrapped onto a second row) goes just below instead.
   const std::vector<int> text = ScreenTextCells(geometry_);
   const int gridColumns = geometry_.Columns(), gridRows = geometry_.Rows();
   const int pictureRows = height / 2;
+  int lastTextRow = -1;
   for (int r = 0; r < gridRows; ++r) {
-    const int tr = r * pictureRows / gridRows;
+    const int* row = text.data() + static_cast<size_t>(r) * gridColumns;
+    if (std::none_of(row, row + gridColumns, [](int code) { return code >= 0; })) continue;
+    const int tr = std::max(r * pictureRows / gridRows, lastTextRow + 1);
+    if (tr >= rows) break;
+    lastTextRow = tr;
     for (int c = 0; c < gridColumns && c < columns; ++c) {
       const int code = text[static_cast<size_t>(r) * gridColumns + c];
       if (code < 0) continue;
@@ -344,6 +367,7 @@ std::unique_ptr<Display> OpenTerminalDisplay(const Geometry& g, std::string& why
   struct sigaction handler {};
   handler.sa_handler = OnSignal;
   sigemptyset(&handler.sa_mask);
+  for (const int signal : EndingSignals) sigaddset(&handler.sa_mask, signal);
   sigaction(SIGINT, &handler, &Saved.oldInt);
   sigaction(SIGTERM, &handler, &Saved.oldTerm);
   sigaction(SIGHUP, &handler, &Saved.oldHup);

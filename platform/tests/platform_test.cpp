@@ -114,24 +114,32 @@ class CountingDisplay final : public platform::Display {
   int* shown_;
 };
 
-TEST(Pacing, PicturesFollowAtMostSixtyTimesASecondButAlwaysBeforeAKeyWait) {
+TEST(Pacing, WaitingProgramsAreShownAtTheWaitPresentingOnesAtMostSixtyTimesASecond) {
   int shown = 0;
   auto old = platform::ReplaceDisplayForTesting(std::make_unique<CountingDisplay>(&shown), {640, 480, 80, 1});
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10000; ++i) ScreenChanged();
-  const auto spent = std::chrono::steady_clock::now() - start;
-  // The first change is shown at once; the rest wait for their turn.
-  const auto allowed = 1 + std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() * 60 / 1000 + 1;
-  EXPECT_GE(shown, 1);
-  EXPECT_LE(shown, allowed);
-  const int before = shown;
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // A program that presents and then waits: one picture, at the wait (the
+  // status line is written between the two).
   ScreenChanged();
-  EXPECT_EQ(shown, before + 1);
-  // A key wait shows the latest picture whatever the pace.
-  SetKeyScript("x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(shown, 0);
+  SetKeyScript("xy");
   EXPECT_EQ(ReadKeyByte(), 'x');
-  EXPECT_EQ(shown, before + 2);
+  EXPECT_EQ(shown, 1);
+  ScreenChanged();
+  EXPECT_EQ(ReadKeyByte(), 'y');
+  EXPECT_EQ(shown, 2);
+
+  // A program that keeps presenting for a tenth of a second: its pictures
+  // follow, but no more than 60 a second.
+  shown = 0;
+  const auto start = std::chrono::steady_clock::now();
+  auto spent = std::chrono::steady_clock::duration{};
+  do {
+    ScreenChanged();
+    spent = std::chrono::steady_clock::now() - start;
+  } while (spent < std::chrono::milliseconds(100));
+  EXPECT_GE(shown, 1);
+  EXPECT_LE(shown, 1 + std::chrono::duration_cast<std::chrono::milliseconds>(spent).count() * 60 / 1000);
   platform::ReplaceDisplayForTesting(std::move(old), {});
 }
 

@@ -8,8 +8,9 @@
 extern uint8_t ScreenMemory[65536];
 
 // Called after the picture has been copied to the screen memory. It is
-// cheap: the shown picture follows at most 60 times a second; key waits and
-// leaving graphics mode always show the latest picture.
+// cheap: key waits and leaving graphics mode always show the latest picture;
+// a program that keeps presenting without waiting for keys is shown its
+// pictures from here, at most 60 times a second.
 void ScreenChanged();
 
 // The text overlay has painted character `code` into the 8 x 8 cell at
