@@ -18,11 +18,15 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 if [ -x build/release/viewers/sampleline/sampleline ]; then
   if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "sampleline: a window opens; keys + - u j change the size, h hinting, q quits."
-    QUILLMARK_SCREEN=window build/release/viewers/sampleline/sampleline -g 24 "$font"
+    QUILLMARK_SCREEN=window build/release/viewers/sampleline/sampleline 16 "$font"
   else
-    rm -rf "$out/sampleline"
-    QUILLMARK_SCREEN=snapshot:"$out/sampleline" QUILLMARK_KEYS='+h-q' \
-      build/release/viewers/sampleline/sampleline -g 24 "$font"
-    echo "sampleline snapshots (one per screen shown): $out/sampleline/*.png"
+    rm -rf "$out/sampleline-mono" "$out/sampleline-gray"
+    QUILLMARK_SCREEN=snapshot:"$out/sampleline-mono" QUILLMARK_KEYS='uh' \
+      build/release/viewers/sampleline/sampleline 16 "$font"
+    QUILLMARK_SCREEN=snapshot:"$out/sampleline-gray" QUILLMARK_KEYS='+' \
+      build/release/viewers/sampleline/sampleline -g 24 "$font" Quillmark
+    echo "sampleline snapshots (one per screen shown):"
+    echo "  mono, 16 points, then 17, then unhinted: $out/sampleline-mono/*.png"
+    echo "  gray, 24 then 34 points:                 $out/sampleline-gray/*.png"
   fi
 fi
