@@ -93,9 +93,11 @@ LineBuffer HeldLines[256];
 namespace {
 
 LineBuffer Line;
-// The line end of the last whole line read, given to a cut-off held line so
-// that two metric lines never run together.
+// The line end of the last whole line read. A held line always starts a line
+// of its own: after a cut-off line or the file's last, unended one it is put
+// behind this line end so that two metric lines never run together.
 const char* LineEnd = "\n";
+bool AtLineStart = true;
 
 // ---------------------------------------------------------------------------
 // Console
@@ -195,16 +197,17 @@ void EmptyHeldLines() {
   for (LineBuffer& held : HeldLines) held.length = 0;
 }
 
-void WriteLine(FileHandle& target, const LineBuffer& line) { WriteFile(target, line.bytes, line.length); }
+void WriteLine(FileHandle& target, const LineBuffer& line) {
+  if (line.length == 0) return;
+  WriteFile(target, line.bytes, line.length);
+  AtLineStart = line.bytes[line.length - 1] == '\n';
+}
 
 void WriteHeldLines(FileHandle& target) {
-  const LineBuffer* previous = nullptr;
   for (const LineBuffer& held : HeldLines) {
     if (held.length == 0) continue;
-    if (previous != nullptr && previous->bytes[previous->length - 1] != '\n')
-      WriteFile(target, LineEnd, std::strlen(LineEnd));
+    if (!AtLineStart) WriteFile(target, LineEnd, std::strlen(LineEnd));
     WriteLine(target, held);
-    previous = &held;
   }
 }
 
@@ -237,6 +240,7 @@ size_t ReadLine(FileHandle& file, LineBuffer& line) {
 int RecodeLines(FileHandle& source, FileHandle& target) {
   bool inRun = false;
   LineEnd = "\n";
+  AtLineStart = true;
   while (target.error == 0 && ReadLine(source, Line) > 0) {
     if (IsCharacterLine(Line)) {
       if (!inRun) EmptyHeldLines();

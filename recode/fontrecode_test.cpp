@@ -78,6 +78,12 @@ const RecodeCase RecodeCases[] = {
     // the file's line end so the two stay apart.
     {"CutOffHeldLineGetsTheFilesLineEnd", "C 228 ; N adieresis ;\r\nC 252 ; N udieresis ;",
      "C 129 ; N udieresis ;\r\nC 132 ; N adieresis ;\r\n"},
+    {"UnendedLastLineBelow128GetsTheFilesLineEnd", "C 196 ; N Adieresis ;\r\nC 65 ; N A ;",
+     "C 65 ; N A ;\r\nC 142 ; N Adieresis ;\r\n"},
+    // A character line cut at 255 bytes: its tail ends the run, and the held
+    // line between head and tail still stands on a line of its own.
+    {"CutOffLineBelow128KeepsHeldLinesApart", "C 196 ;\nC 65 " + std::string(300, 'x') + "\nE\n",
+     "C 65 " + std::string(250, 'x') + "\nC 142 ;\n" + std::string(50, 'x') + "\nE\n"},
     {"OnlyCSpaceDigitStartsACharacterLine",
      "C -1 ; N a ;\nCC Adieresis 2 ;\nC  200 x\nC\nc 200 ;\nC\t200 ;\n",
      "C -1 ; N a ;\nCC Adieresis 2 ;\nC  200 x\nC\nc 200 ;\nC\t200 ;\n"},
