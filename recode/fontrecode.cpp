@@ -127,6 +127,9 @@ __attribute__((format(printf, 1, 2))) void Say(const char* text, ...) {
   va_start(arguments, text);
   std::vfprintf(stdout, converted.c_str(), arguments);
   va_end(arguments);
+  // "Datei <...> in Arbeit ..." has no line end; it must show while the file
+  // is worked on, not when the next text arrives.
+  std::fflush(stdout);
 }
 
 bool ConsoleUsesUtf8() {
