@@ -291,7 +291,7 @@ TEST(RecodeProgram, SpeaksCodePage850OutsideUtf8Locales) {
 // Program cases: a directory before the run, the arguments, what the console
 // shows, and the files afterwards.
 
-enum class Kind { File, Directory, Link };
+enum class Kind { File, Directory, Link, Fifo };
 
 struct Entry {
   std::string path;
@@ -431,11 +431,26 @@ const ProgramCase ProgramCases[] = {
      {"src/*", "out"},
      Working("a.afm") + "\nFEHLER beim Kopieren der 'PFB'-Datei !" + Failed("a.afm") + Summary(0, "out"),
      {{"out/a.afm", RecodedAfm}}},
-    {"UnreadablePfbFails",
+    {"PfbThatIsADirectoryIsNoFile",
      {{"src/a.afm", Afm}, {"src/a.PFB", "", Kind::Directory}},
      {"src/*", "out"},
-     Working("a.afm") + "\nFEHLER beim Kopieren der 'PFB'-Datei !" + Failed("a.afm") + Summary(0, "out"),
+     Working("a.afm") + "\nFEHLER: Kann PFB-Quelldatei <src/a.PFB> nicht öffnen !" +
+         "\nFEHLER beim Kopieren der 'PFB'-Datei !" + Failed("a.afm") + Summary(0, "out"),
+     {{"out/a.afm", RecodedAfm}},
+     {"out/a.PFB"}},
+    // Pipes nobody writes to or reads from: the program must not wait on them.
+    {"PfbThatIsAPipeIsNoFile",
+     {{"src/a.afm", Afm}, {"src/a.PFB", "", Kind::Fifo}},
+     {"src/*", "out"},
+     Working("a.afm") + "\nFEHLER: Kann PFB-Quelldatei <src/a.PFB> nicht öffnen !" +
+         "\nFEHLER beim Kopieren der 'PFB'-Datei !" + Failed("a.afm") + Summary(0, "out"),
      {{"out/a.afm", RecodedAfm}}},
+    {"TargetThatIsAPipeWithoutReaderFails",
+     {{"src/a.afm", Afm}, {"src/a.pfb", Pfb}, {"out/a.afm", "", Kind::Fifo}},
+     {"src/*", "out"},
+     Working("a.afm") + "\nFEHLER: Kann Zieldatei <out/a.afm> nicht anlegen !" + Failed("a.afm") + Summary(0, "out"),
+     {},
+     {"out/a.pfb"}},
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
@@ -451,6 +466,9 @@ TEST_P(RecodeProgramCases, Runs) {
     if (entry.kind == Kind::File) WriteWhole(path, entry.content);
     if (entry.kind == Kind::Directory) fs::create_directories(path);
     if (entry.kind == Kind::Link) fs::create_symlink(entry.content, path);
+    if (entry.kind == Kind::Fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+    }
   }
   fs::create_directories(scratch.root / c.directory);
   RunResult run = RunFontRecode(scratch.root / c.directory, c.arguments);
