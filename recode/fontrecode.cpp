@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -394,6 +395,9 @@ int ConvertAllFiles() {
 }
 
 int FontRecode(int argc, char** argv) {
+  // A console that went away (a pager that quit) must neither stop the
+  // conversions half way nor change the exit status: its writes just fail.
+  std::signal(SIGPIPE, SIG_IGN);
   ConsoleIsUtf8 = ConsoleUsesUtf8();
   Say(TitleText);
   // An empty target would silently stand for the root: treat it as a wrong call.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -204,16 +205,28 @@ struct RunResult {
 };
 
 // Runs the program in directory with the given standard input. A watchdog
-// alarm ends a program that waits for input it will never get.
+// alarm ends a program that waits for input it will never get. With
+// outputClosed the console is a pipe nobody reads, as when the reader quit.
 RunResult RunFontRecode(const fs::path& directory, const std::vector<std::string>& arguments,
-                        const std::string& input = "\n", const char* locale = "C.UTF-8") {
+                        const std::string& input = "\n", const char* locale = "C.UTF-8",
+                        bool outputClosed = false) {
   fs::path inputPath = directory / ".stdin", outputPath = directory / ".stdout";
   WriteWhole(inputPath, input);
   pid_t child = fork();
   if (child == 0) {
     alarm(20);
+    signal(SIGPIPE, SIG_DFL);
     int in = open(inputPath.c_str(), O_RDONLY);
-    int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = -1;
+    if (outputClosed) {
+      int fds[2];
+      if (pipe(fds) == 0) {
+        close(fds[0]);
+        out = fds[1];
+      }
+    } else {
+      out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || chdir(directory.c_str()) != 0) _exit(127);
     setenv("LC_ALL", locale, 1);
     std::vector<char*> argv{const_cast<char*>(FONTRECODE_PROGRAM)};
@@ -483,6 +496,20 @@ TEST_P(RecodeProgramCases, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecodeProgramCases, testing::ValuesIn(ProgramCases),
                          [](const testing::TestParamInfo<ProgramCase>& p) { return p.param.name; });
+
+// The conversions and the exit status do not depend on anyone reading the console.
+TEST(RecodeProgram, ConvertsAndEndsWithZeroWhenNobodyReadsTheConsole) {
+  Scratch scratch;
+  WriteWhole(scratch.root / "src/a.afm", Afm);
+  WriteWhole(scratch.root / "src/a.pfb", Pfb);
+  WriteWhole(scratch.root / "src/b.afm", OtherAfm);
+  WriteWhole(scratch.root / "src/b.pfb", "B");
+  RunResult run = RunFontRecode(scratch.root, {"src/*", "out"}, "\n", "C.UTF-8", true);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadWhole(scratch.root / "out/a.afm"), RecodedAfm);
+  EXPECT_EQ(ReadWhole(scratch.root / "out/b.afm"), OtherRecodedAfm);
+  EXPECT_EQ(ReadWhole(scratch.root / "out/b.pfb"), "B");
+}
 
 // ---------------------------------------------------------------------------
 // End to end: a small font directory as a user has it, converted in one run.
