@@ -95,18 +95,40 @@ std::string FindSpelling(const std::string& directory, const std::string& name) 
   return {};
 }
 
-int OpenSource(FileHandle& file, const std::string& path) {
+namespace {
+
+// Opening a pipe without a partner would wait for ever; the opens never
+// block, and reads and writes on what they opened block as usual.
+int OpenNonBlocking(FileHandle& file, const std::string& path, int flags) {
   file.error = 0;
   file.start = file.end = 0;
-  file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  return file.fd < 0 ? errno : 0;
+  file.fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (file.fd < 0) return errno;
+  int status = fcntl(file.fd, F_GETFL);
+  if (status < 0 || fcntl(file.fd, F_SETFL, status & ~O_NONBLOCK) < 0) {
+    int error = errno;
+    CloseFile(file);
+    return error;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int OpenSource(FileHandle& file, const std::string& path) {
+  int status = OpenNonBlocking(file, path, O_RDONLY);
+  if (status != 0) return status;
+  // As on the old system, only a file opens as a source: a directory or a
+  // device named like a font is not one.
+  struct stat info;
+  if (fstat(file.fd, &info) != 0) status = errno;
+  else if (!S_ISREG(info.st_mode)) status = S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+  if (status != 0) CloseFile(file);
+  return status;
 }
 
 int OpenTarget(FileHandle& file, const std::string& path) {
-  file.error = 0;
-  file.start = file.end = 0;
-  file.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return file.fd < 0 ? errno : 0;
+  return OpenNonBlocking(file, path, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 namespace {

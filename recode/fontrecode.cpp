@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -93,9 +94,11 @@ LineBuffer HeldLines[256];
 namespace {
 
 LineBuffer Line;
-// The line end of the last whole line read, given to a cut-off held line so
-// that two metric lines never run together.
+// The line end of the last whole line read. A held line always starts a line
+// of its own: after a cut-off line or the file's last, unended one it is put
+// behind this line end so that two metric lines never run together.
 const char* LineEnd = "\n";
+bool AtLineStart = true;
 
 // ---------------------------------------------------------------------------
 // Console
@@ -125,6 +128,9 @@ __attribute__((format(printf, 1, 2))) void Say(const char* text, ...) {
   va_start(arguments, text);
   std::vfprintf(stdout, converted.c_str(), arguments);
   va_end(arguments);
+  // "Datei <...> in Arbeit ..." has no line end; it must show while the file
+  // is worked on, not when the next text arrives.
+  std::fflush(stdout);
 }
 
 bool ConsoleUsesUtf8() {
@@ -195,16 +201,17 @@ void EmptyHeldLines() {
   for (LineBuffer& held : HeldLines) held.length = 0;
 }
 
-void WriteLine(FileHandle& target, const LineBuffer& line) { WriteFile(target, line.bytes, line.length); }
+void WriteLine(FileHandle& target, const LineBuffer& line) {
+  if (line.length == 0) return;
+  WriteFile(target, line.bytes, line.length);
+  AtLineStart = line.bytes[line.length - 1] == '\n';
+}
 
 void WriteHeldLines(FileHandle& target) {
-  const LineBuffer* previous = nullptr;
   for (const LineBuffer& held : HeldLines) {
     if (held.length == 0) continue;
-    if (previous != nullptr && previous->bytes[previous->length - 1] != '\n')
-      WriteFile(target, LineEnd, std::strlen(LineEnd));
+    if (!AtLineStart) WriteFile(target, LineEnd, std::strlen(LineEnd));
     WriteLine(target, held);
-    previous = &held;
   }
 }
 
@@ -237,6 +244,7 @@ size_t ReadLine(FileHandle& file, LineBuffer& line) {
 int RecodeLines(FileHandle& source, FileHandle& target) {
   bool inRun = false;
   LineEnd = "\n";
+  AtLineStart = true;
   while (target.error == 0 && ReadLine(source, Line) > 0) {
     if (IsCharacterLine(Line)) {
       if (!inRun) EmptyHeldLines();
@@ -387,6 +395,9 @@ int ConvertAllFiles() {
 }
 
 int FontRecode(int argc, char** argv) {
+  // A console that went away (a pager that quit) must neither stop the
+  // conversions half way nor change the exit status: its writes just fail.
+  std::signal(SIGPIPE, SIG_IGN);
   ConsoleIsUtf8 = ConsoleUsesUtf8();
   Say(TitleText);
   // An empty target would silently stand for the root: treat it as a wrong call.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,12 @@ const RecodeCase RecodeCases[] = {
     // the file's line end so the two stay apart.
     {"CutOffHeldLineGetsTheFilesLineEnd", "C 228 ; N adieresis ;\r\nC 252 ; N udieresis ;",
      "C 129 ; N udieresis ;\r\nC 132 ; N adieresis ;\r\n"},
+    {"UnendedLastLineBelow128GetsTheFilesLineEnd", "C 196 ; N Adieresis ;\r\nC 65 ; N A ;",
+     "C 65 ; N A ;\r\nC 142 ; N Adieresis ;\r\n"},
+    // A character line cut at 255 bytes: its tail ends the run, and the held
+    // line between head and tail still stands on a line of its own.
+    {"CutOffLineBelow128KeepsHeldLinesApart", "C 196 ;\nC 65 " + std::string(300, 'x') + "\nE\n",
+     "C 65 " + std::string(250, 'x') + "\nC 142 ;\n" + std::string(50, 'x') + "\nE\n"},
     {"OnlyCSpaceDigitStartsACharacterLine",
      "C -1 ; N a ;\nCC Adieresis 2 ;\nC  200 x\nC\nc 200 ;\nC\t200 ;\n",
      "C -1 ; N a ;\nCC Adieresis 2 ;\nC  200 x\nC\nc 200 ;\nC\t200 ;\n"},
@@ -198,16 +205,28 @@ struct RunResult {
 };
 
 // Runs the program in directory with the given standard input. A watchdog
-// alarm ends a program that waits for input it will never get.
+// alarm ends a program that waits for input it will never get. With
+// outputClosed the console is a pipe nobody reads, as when the reader quit.
 RunResult RunFontRecode(const fs::path& directory, const std::vector<std::string>& arguments,
-                        const std::string& input = "\n", const char* locale = "C.UTF-8") {
+                        const std::string& input = "\n", const char* locale = "C.UTF-8",
+                        bool outputClosed = false) {
   fs::path inputPath = directory / ".stdin", outputPath = directory / ".stdout";
   WriteWhole(inputPath, input);
   pid_t child = fork();
   if (child == 0) {
     alarm(20);
+    signal(SIGPIPE, SIG_DFL);
     int in = open(inputPath.c_str(), O_RDONLY);
-    int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = -1;
+    if (outputClosed) {
+      int fds[2];
+      if (pipe(fds) == 0) {
+        close(fds[0]);
+        out = fds[1];
+      }
+    } else {
+      out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || chdir(directory.c_str()) != 0) _exit(127);
     setenv("LC_ALL", locale, 1);
     std::vector<char*> argv{const_cast<char*>(FONTRECODE_PROGRAM)};
@@ -285,7 +304,7 @@ TEST(RecodeProgram, SpeaksCodePage850OutsideUtf8Locales) {
 // Program cases: a directory before the run, the arguments, what the console
 // shows, and the files afterwards.
 
-enum class Kind { File, Directory, Link };
+enum class Kind { File, Directory, Link, Fifo };
 
 struct Entry {
   std::string path;
@@ -425,11 +444,26 @@ const ProgramCase ProgramCases[] = {
      {"src/*", "out"},
      Working("a.afm") + "\nFEHLER beim Kopieren der 'PFB'-Datei !" + Failed("a.afm") + Summary(0, "out"),
      {{"out/a.afm", RecodedAfm}}},
-    {"UnreadablePfbFails",
+    {"PfbThatIsADirectoryIsNoFile",
      {{"src/a.afm", Afm}, {"src/a.PFB", "", Kind::Directory}},
      {"src/*", "out"},
-     Working("a.afm") + "\nFEHLER beim Kopieren der 'PFB'-Datei !" + Failed("a.afm") + Summary(0, "out"),
+     Working("a.afm") + "\nFEHLER: Kann PFB-Quelldatei <src/a.PFB> nicht öffnen !" +
+         "\nFEHLER beim Kopieren der 'PFB'-Datei !" + Failed("a.afm") + Summary(0, "out"),
+     {{"out/a.afm", RecodedAfm}},
+     {"out/a.PFB"}},
+    // Pipes nobody writes to or reads from: the program must not wait on them.
+    {"PfbThatIsAPipeIsNoFile",
+     {{"src/a.afm", Afm}, {"src/a.PFB", "", Kind::Fifo}},
+     {"src/*", "out"},
+     Working("a.afm") + "\nFEHLER: Kann PFB-Quelldatei <src/a.PFB> nicht öffnen !" +
+         "\nFEHLER beim Kopieren der 'PFB'-Datei !" + Failed("a.afm") + Summary(0, "out"),
      {{"out/a.afm", RecodedAfm}}},
+    {"TargetThatIsAPipeWithoutReaderFails",
+     {{"src/a.afm", Afm}, {"src/a.pfb", Pfb}, {"out/a.afm", "", Kind::Fifo}},
+     {"src/*", "out"},
+     Working("a.afm") + "\nFEHLER: Kann Zieldatei <out/a.afm> nicht anlegen !" + Failed("a.afm") + Summary(0, "out"),
+     {},
+     {"out/a.pfb"}},
 };
 
 void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
@@ -445,6 +479,9 @@ TEST_P(RecodeProgramCases, Runs) {
     if (entry.kind == Kind::File) WriteWhole(path, entry.content);
     if (entry.kind == Kind::Directory) fs::create_directories(path);
     if (entry.kind == Kind::Link) fs::create_symlink(entry.content, path);
+    if (entry.kind == Kind::Fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+    }
   }
   fs::create_directories(scratch.root / c.directory);
   RunResult run = RunFontRecode(scratch.root / c.directory, c.arguments);
@@ -459,6 +496,20 @@ TEST_P(RecodeProgramCases, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecodeProgramCases, testing::ValuesIn(ProgramCases),
                          [](const testing::TestParamInfo<ProgramCase>& p) { return p.param.name; });
+
+// The conversions and the exit status do not depend on anyone reading the console.
+TEST(RecodeProgram, ConvertsAndEndsWithZeroWhenNobodyReadsTheConsole) {
+  Scratch scratch;
+  WriteWhole(scratch.root / "src/a.afm", Afm);
+  WriteWhole(scratch.root / "src/a.pfb", Pfb);
+  WriteWhole(scratch.root / "src/b.afm", OtherAfm);
+  WriteWhole(scratch.root / "src/b.pfb", "B");
+  RunResult run = RunFontRecode(scratch.root, {"src/*", "out"}, "\n", "C.UTF-8", true);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(ReadWhole(scratch.root / "out/a.afm"), RecodedAfm);
+  EXPECT_EQ(ReadWhole(scratch.root / "out/b.afm"), OtherRecodedAfm);
+  EXPECT_EQ(ReadWhole(scratch.root / "out/b.pfb"), "B");
+}
 
 // ---------------------------------------------------------------------------
 // End to end: a small font directory as a user has it, converted in one run.
