@@ -441,6 +441,32 @@ TEST(RasterGrayLevels, WindingAndLineOrder) {
   EXPECT_EQ(RenderGray(lshape, 3, 3, 0), Picture({"400", "400", "444"}));
 }
 
+TEST(RasterGrayLevels, OverlapsCountOnceWhicheverWayTheContoursRun) {
+  // Non-zero winding: what two contours cover, or one contour twice, is
+  // covered once; what is covered one way round and the other, is covered.
+  struct Case {
+    const char* name;
+    Shape shape;
+    int width, height;
+    std::string picture;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"coinciding contours, half a pixel", Shape().Rect(1, 0, 2.5, 1).Rect(1, 0, 2.5, 1), 4, 1,
+                   Picture({"0420"})});
+  cases.push_back({"coinciding contours, a quarter", Shape().Rect(0, 0, 1, 0.25).Rect(0, 0, 1, 0.25), 1, 1,
+                   Picture({"1"})});
+  cases.push_back({"inner corner of two bars", Shape().Rect(0, 0, 1.5, 3).Rect(0, 0, 3, 1.5), 3, 3,
+                   Picture({"420", "432", "444"})});
+  cases.push_back({"neighbours wound opposite ways", Shape().Rect(1, 0, 2.5, 1).Rect(2.5, 0, 4, 1, true), 4,
+                   1, Picture({"0444"})});
+  cases.push_back({"contour crossing itself at a pixel centre",
+                   Shape().Contour({{0, 0}, {3, 3}, {3, 0}, {0, 3}}), 3, 3, Picture({"202", "424", "202"})});
+  for (Case& c : cases) {
+    EXPECT_EQ(RenderGray(c.shape, c.width, c.height, 1), c.picture) << c.name;
+    EXPECT_EQ(RenderGray(c.shape, c.width, c.height, 0), c.picture) << c.name << ", top-down";
+  }
+}
+
 TEST(RasterGrayLevels, ClipsAtEveryEdge) {
   const std::vector<ClipCase> cases = {
       {"left", -3, 1, 1.5, 2, Picture({"00000", "00000", "42000", "00000"})},
@@ -844,14 +870,23 @@ int CheckGrayAgainstAreas(uint32_t seed, int kW, int kH, int rounds) {
   int checked = 0;
   const int reach = std::max(kW, kH) * 64 * 3 / 4;
   for (int round = 0; round < rounds; ++round) {
-    // A star-shaped polygon (simple, so the winding is 0 or 1 everywhere),
-    // either way round, often reaching out of the raster.
+    // A star-shaped polygon, either way round, often reaching out of the
+    // raster. No two neighbouring corners lie half a turn or more apart
+    // round the centre, so that no edge passes the centre on the far side:
+    // the polygon is simple, its winding 0 or 1 everywhere, and its area in
+    // a pixel what the clipping below finds.
     const double cx = rng.Range(-4 * 64, (kW + 4) * 64) / 64.0;
     const double cy = rng.Range(-4 * 64, (kH + 4) * 64) / 64.0;
     const int n = rng.Range(3, 12);
     std::vector<double> angles;
-    for (int i = 0; i < n; ++i) angles.push_back(rng.Range(0, 62831) / 10000.0);
-    std::sort(angles.begin(), angles.end());
+    double widest = 0;
+    do {
+      angles.clear();
+      for (int i = 0; i < n; ++i) angles.push_back(rng.Range(0, 62831) / 10000.0);
+      std::sort(angles.begin(), angles.end());
+      widest = angles.front() + 6.2831853 - angles.back();
+      for (int i = 1; i < n; ++i) widest = std::max(widest, angles[static_cast<size_t>(i)] - angles[static_cast<size_t>(i - 1)]);
+    } while (widest > 3.1);
     std::vector<TT_Vector> poly;
     for (double a : angles) {
       const double radius = rng.Range(64, reach) / 64.0;
