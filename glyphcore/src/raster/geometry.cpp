@@ -97,8 +97,9 @@ Point64 Shifted(const TT_Vector& v, int64_t dx, int64_t dy) {
 
 class Clipper {
  public:
-  Clipper(const PixelBox& box, std::vector<Line>& out, ContourEnds& ends)
-      : x0_(box.x0 * kSub), y0_(box.y0 * kSub), x1_(box.x1 * kSub), y1_(box.y1 * kSub), out_(out),
+  Clipper(const PixelBox& box, int64_t reach, std::vector<Line>& out, ContourEnds& ends)
+      : x0_((box.x0 - reach) * kSub), y0_((box.y0 - reach) * kSub), x1_((box.x1 + reach) * kSub),
+        y1_((box.y1 + reach) * kSub), origin_x_(box.x0 * kSub), origin_y_(box.y0 * kSub), out_(out),
         ends_(ends) {}
 
   void LineTo(Point64 a, Point64 b) { Clip(a, b); }
@@ -161,11 +162,12 @@ class Clipper {
     // the box's last row. (The other edges close the spans of what lies
     // beyond them.)
     if (a.y == y1_ && b.y == y1_) return;
-    out_.push_back({static_cast<int32_t>(a.x - x0_), static_cast<int32_t>(a.y - y0_),
-                    static_cast<int32_t>(b.x - x0_), static_cast<int32_t>(b.y - y0_)});
+    out_.push_back({static_cast<int32_t>(a.x - origin_x_), static_cast<int32_t>(a.y - origin_y_),
+                    static_cast<int32_t>(b.x - origin_x_), static_cast<int32_t>(b.y - origin_y_)});
   }
 
   int64_t x0_, y0_, x1_, y1_;
+  int64_t origin_x_, origin_y_;
   std::vector<Line>& out_;
   ContourEnds& ends_;
 };
@@ -285,19 +287,19 @@ bool FlattenOutline(const TT_Outline& outline, int64_t dx, int64_t dy, const Pix
 }
 
 bool FlattenAndClip(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep,
-                    int32_t tolerance, size_t limit, const PixelBox& box, std::vector<Line>& out,
-                    ContourEnds& ends) {
+                    int32_t tolerance, size_t limit, const PixelBox& box, int64_t reach,
+                    std::vector<Line>& out, ContourEnds& ends) {
   out.clear();
   ends.clear();
-  Clipper clipper(box, out, ends);
+  Clipper clipper(box, reach, out, ends);
   return Flatten(outline, dx, dy, keep, tolerance, limit, clipper);
 }
 
 void ClipSegments(const std::vector<Segment64>& in, const ContourEnds& ends_in, const PixelBox& box,
-                  std::vector<Line>& out, ContourEnds& ends_out) {
+                  int64_t reach, std::vector<Line>& out, ContourEnds& ends_out) {
   out.clear();
   ends_out.clear();
-  Clipper clipper(box, out, ends_out);
+  Clipper clipper(box, reach, out, ends_out);
   size_t i = 0;
   for (uint32_t end : ends_in) {
     for (; i < end; ++i) clipper.Clip(in[i].a, in[i].b);

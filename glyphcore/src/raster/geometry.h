@@ -31,9 +31,10 @@ struct Segment64 {
   Point64 b;
 };
 
-// A segment inside a clip box, in 1/256 pixel from the box's bottom-left
-// corner. Boxes are at most kMaxTile pixels (plus margins) a side, so these
-// fit 32 bits with room for the products the scan lines need.
+// A segment of the clipped outline, in 1/256 pixel from the clip box's
+// bottom-left corner. Boxes are at most kMaxTile pixels (plus margins) a
+// side and lines reach at most kMaxReach beyond them, so these fit 32 bits
+// with room for the products the scan lines need.
 struct Line {
   int32_t x0, y0, x1, y1;
 };
@@ -52,6 +53,9 @@ using ContourEnds = std::vector<uint32_t>;
 // into tiles, so that every in-box coordinate times 256 fits 32 bits.
 inline constexpr int64_t kMaxTile = 4096;
 
+// How far beyond its box (pixels) a clipped line may reach; see ClipSegments.
+inline constexpr int64_t kMaxReach = int64_t{1} << 20;
+
 // The box of the shifted control points in 1/256 pixel (false when the
 // outline has no points in any contour).
 bool ControlBox(const TT_Outline& outline, int64_t dx, int64_t dy, Point64* lo, Point64* hi);
@@ -69,15 +73,23 @@ bool FlattenOutline(const TT_Outline& outline, int64_t dx, int64_t dy, const Pix
 // Both stages at once, for an outline drawn as one tile: saves storing the
 // segments.
 bool FlattenAndClip(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep,
-                    int32_t tolerance, size_t limit, const PixelBox& box, std::vector<Line>& out,
-                    ContourEnds& ends);
+                    int32_t tolerance, size_t limit, const PixelBox& box, int64_t reach,
+                    std::vector<Line>& out, ContourEnds& ends);
 
-// Clips segments to `box` for the scan lines: each segment is cut where it
-// crosses a box side and every piece is projected onto the box (points
-// clamped). Projection keeps the winding number of every point inside the
-// box, so what lies left of or below the box still counts, and nothing
-// outside can be written. The result is relative to the box's corner.
+// Clips segments for the scan lines of `box`: each segment is cut where it
+// crosses a side of the box widened by `reach` pixels (0 to kMaxReach), and
+// every piece is projected onto that widened box (points clamped).
+// Projection keeps the winding number of every point inside, so what lies
+// left of or below the box still counts. The result is relative to the
+// box's corner.
+//
+// A cut end is rounded to the 1/256-pixel grid, which tilts the piece
+// slightly: enough to move a pixel centre that lay exactly on the outline
+// off it. The gray cells need every line within the box (reach 0) and shrug
+// off such a tilt; the bitmap scan lines clamp what lies beyond the box
+// themselves, so they take lines whole (reach kMaxReach) and stay exact for
+// any outline within a million pixels of the target.
 void ClipSegments(const std::vector<Segment64>& in, const ContourEnds& ends_in, const PixelBox& box,
-                  std::vector<Line>& out, ContourEnds& ends_out);
+                  int64_t reach, std::vector<Line>& out, ContourEnds& ends_out);
 
 }  // namespace glyphcore::raster

@@ -1,5 +1,7 @@
-// The gray scan converter: walks each line through the pixels it crosses,
-// collecting cover and area per pixel, then sweeps the rows.
+// The gray scan converter: cuts each line into one piece per pixel row,
+// finds in each row the pieces that bound the glyph, walks those through the
+// pixels they cross, collecting cover and area per pixel, then sweeps the
+// rows.
 #include "raster/gray.h"
 
 #include <algorithm>
@@ -8,6 +10,9 @@
 
 namespace glyphcore::raster {
 namespace {
+
+using Piece = GrayWork::Piece;
+using Crossing = GrayWork::Crossing;
 
 inline int32_t FloorDiv(int32_t a, int32_t b, int32_t* rem) {  // b > 0
   int32_t q = a / b;
@@ -20,76 +25,59 @@ inline int32_t FloorDiv(int32_t a, int32_t b, int32_t* rem) {  // b > 0
   return q;
 }
 
+// a * b / c rounded to the nearest, c > 0. Pieces lie in a row of a gray
+// tile, so |a| < 2^19 and 0 <= b <= c <= 256: the product fits 32 bits.
+inline int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
+  const int32_t p = a * b;
+  return (p >= 0 ? p + c / 2 : p - c / 2) / c;
+}
+
+// Walks a line through the pixel rows it crosses and hands each piece of
+// positive height to piece(ey, x1, fy1, x2, fy2), in the line's direction,
+// fy within the row in [0, 256].
+template <typename OnPiece>
+void CutIntoRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, OnPiece&& piece) {
+  if (y0 == y1) return;  // crosses no height: no cover, no area
+  int32_t ey0 = y0 >> kSubBits;
+  const int32_t ey1 = y1 >> kSubBits;
+  const int32_t fy0 = y0 & (kSub - 1);
+  const int32_t fy1 = y1 & (kSub - 1);
+  if (ey0 == ey1) {
+    piece(ey0, x0, fy0, x1, fy1);
+    return;
+  }
+  const int32_t dx = x1 - x0;
+  int32_t dy = y1 - y0;
+  const int32_t first = dy > 0 ? kSub : 0;
+  const int32_t incr = dy > 0 ? 1 : -1;
+  if (dy < 0) dy = -dy;
+  int32_t mod;
+  int32_t x = x0 + FloorDiv((first == kSub ? (kSub - fy0) : fy0) * dx, dy, &mod);
+  piece(ey0, x0, fy0, x, first);
+  ey0 += incr;
+  if (ey0 != ey1) {
+    int32_t rem;
+    const int32_t lift = FloorDiv(kSub * dx, dy, &rem);
+    mod -= dy;
+    while (ey0 != ey1) {
+      int32_t delta = lift;
+      mod += rem;
+      if (mod >= 0) {
+        mod -= dy;
+        ++delta;
+      }
+      piece(ey0, x, kSub - first, x + delta, first);
+      x += delta;
+      ey0 += incr;
+    }
+  }
+  piece(ey0, x, kSub - first, x1, fy1);
+}
+
 class CellWalker {
  public:
   explicit CellWalker(GrayWork& work) : work_(work) {}
 
-  // Coordinates within [0, width * 256] x [0, height * 256].
-  void AddLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    if (y0 == y1) return;  // crosses no height: no cover, no area
-    int32_t ey0 = y0 >> kSubBits;
-    const int32_t ey1 = y1 >> kSubBits;
-    const int32_t fy0 = y0 & (kSub - 1);
-    const int32_t fy1 = y1 & (kSub - 1);
-    if (ey0 == ey1) {
-      Scanline(ey0, x0, fy0, x1, fy1);
-      return;
-    }
-    const int32_t dx = x1 - x0;
-    int32_t dy = y1 - y0;
-    int32_t first, incr;
-    if (dy > 0) {
-      first = kSub;
-      incr = 1;
-    } else {
-      first = 0;
-      incr = -1;
-    }
-    if (dx == 0) {
-      // Vertical: one column, whole rows between the ends.
-      const int32_t ex = x0 >> kSubBits;
-      const int32_t two_fx = (x0 & (kSub - 1)) * 2;
-      int32_t delta = first - fy0;
-      Add(ex, ey0, delta, two_fx * delta);
-      ey0 += incr;
-      delta = 2 * first - kSub;
-      while (ey0 != ey1) {
-        Add(ex, ey0, delta, two_fx * delta);
-        ey0 += incr;
-      }
-      delta = fy1 - kSub + first;
-      Add(ex, ey0, delta, two_fx * delta);
-      return;
-    }
-    int32_t p = (dy > 0 ? (kSub - fy0) : fy0) * dx;
-    if (dy < 0) dy = -dy;
-    int32_t mod;
-    int32_t delta = FloorDiv(p, dy, &mod);
-    int32_t x = x0 + delta;
-    Scanline(ey0, x0, fy0, x, first);
-    ey0 += incr;
-    if (ey0 != ey1) {
-      p = kSub * dx;
-      int32_t rem;
-      const int32_t lift = FloorDiv(p, dy, &rem);
-      mod -= dy;
-      while (ey0 != ey1) {
-        delta = lift;
-        mod += rem;
-        if (mod >= 0) {
-          mod -= dy;
-          ++delta;
-        }
-        const int32_t x2 = x + delta;
-        Scanline(ey0, x, kSub - first, x2, first);
-        x = x2;
-        ey0 += incr;
-      }
-    }
-    Scanline(ey0, x, kSub - first, x1, fy1);
-  }
-
- private:
   // The piece of a line inside row ey, from (x1, fy1) to (x2, fy2), fy in
   // [0, 256] within the row.
   void Scanline(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2) {
@@ -142,8 +130,8 @@ class CellWalker {
     Add(ex1, ey, delta, (fx2 + kSub - first) * delta);
   }
 
-  // Pieces of zero height add nothing; they are the only ones that can lie
-  // on the row above the box.
+ private:
+  // Pieces of zero height add nothing.
   void Add(int32_t x, int32_t y, int32_t cover, int32_t area) {
     if (cover == 0) return;
     Cell& c = work_.grid[static_cast<size_t>(y) * static_cast<size_t>(work_.stride) + static_cast<size_t>(x)];
@@ -155,6 +143,179 @@ class CellWalker {
 
   GrayWork& work_;
 };
+
+// x of a piece at height fy of its row, fy_lo <= fy <= fy_hi.
+inline int32_t XAt(const Piece& p, int32_t fy) {
+  if (fy == p.fy_lo) return p.x_lo;
+  if (fy == p.fy_hi) return p.x_hi;
+  return p.x_lo + MulDivRound(p.x_hi - p.x_lo, fy - p.fy_lo, p.fy_hi - p.fy_lo);
+}
+
+// Sorts crossings by their middles.
+void SortByMiddle(Crossing* b, size_t n) {
+  for (size_t i = 1; i < n; ++i) {
+    const Crossing v = b[i];
+    const int64_t key = int64_t{v.x_lo} + v.x_hi;
+    size_t j = i;
+    while (j > 0 && int64_t{b[j - 1].x_lo} + b[j - 1].x_hi > key) {
+      b[j] = b[j - 1];
+      --j;
+    }
+    b[j] = v;
+  }
+}
+
+// One band [lo, hi] of row y, crossed by band[begin, end) and by nothing
+// else. Sorts the crossings left to right; where two of them swap places
+// inside the band, it is cut there and each part resolved alone. Then the
+// winding number is counted from the left, and the crossings where it turns
+// from zero or to zero go to the cells as rising (entering the glyph) or
+// falling (leaving it).
+void ResolveBand(int32_t y, int32_t lo, int32_t hi, size_t begin, size_t end, GrayWork& work,
+                 CellWalker& cells) {
+  auto& band = work.band;
+  {
+    Crossing* b = band.data() + begin;
+    const size_t n = end - begin;
+    SortByMiddle(b, n);
+    // Sorted by their middles, neighbours that keep their order at both
+    // ends cross nowhere inside; if all neighbours do, no two pieces cross.
+    for (size_t i = 0; i + 1 < n && work.splits_left > 0; ++i) {
+      const int64_t d_lo = int64_t{b[i].x_lo} - b[i + 1].x_lo;
+      const int64_t d_hi = int64_t{b[i].x_hi} - b[i + 1].x_hi;
+      if ((d_lo > 0 && d_hi < 0) || (d_lo < 0 && d_hi > 0)) {
+        const int32_t cut = lo + static_cast<int32_t>((d_lo * (hi - lo) + (d_lo - d_hi) / 2) / (d_lo - d_hi));
+        if (cut <= lo || cut >= hi) continue;  // within a hair of an edge
+        --work.splits_left;
+        // Both parts are appended after the current one (the vector may
+        // move, so positions are kept as indices).
+        const size_t lower = band.size();
+        for (size_t k = begin; k < end; ++k) {
+          const Crossing c = band[k];
+          const int32_t x = c.x_lo + MulDivRound(c.x_hi - c.x_lo, cut - lo, hi - lo);
+          band.push_back({c.x_lo, x, c.dir});
+        }
+        const size_t upper = band.size();
+        for (size_t k = begin; k < end; ++k) {
+          const Crossing c = band[k];
+          band.push_back({band[lower + (k - begin)].x_hi, c.x_hi, c.dir});
+        }
+        ResolveBand(y, lo, cut, lower, upper, work, cells);
+        ResolveBand(y, cut, hi, upper, upper + (end - begin), work, cells);
+        return;
+      }
+    }
+  }
+  int32_t winding = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const Crossing c = band[i];
+    const int32_t before = winding;
+    winding += c.dir;
+    if (before == 0 && winding != 0) {
+      cells.Scanline(y, c.x_lo, lo, c.x_hi, hi);
+    } else if (before != 0 && winding == 0) {
+      cells.Scanline(y, c.x_hi, hi, c.x_lo, lo);
+    }
+  }
+}
+
+// Row y: its pieces cut the row into bands wherever one starts or ends.
+// Usually every piece bounds the glyph: in each band the pieces, left to
+// right, alternate in direction (the winding number goes 0, 1, 0, 1, ... or
+// 0, -1, 0, ..., the same way all along the row) and none crosses another.
+// Then the pieces go to the cells whole. Otherwise each band is resolved
+// alone.
+void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& work, CellWalker& cells) {
+  // Most rows are crossed from bottom to top by every piece: one band, the
+  // pieces' own ends. Two such pieces run opposite ways (what rises through
+  // a row also falls through it); more are sorted first.
+  if (one_band) {
+    if (n > 2) {
+      for (size_t i = 1; i < n; ++i) {
+        const Piece v = pieces[i];
+        const int32_t key = v.x_lo + v.x_hi;
+        size_t j = i;
+        while (j > 0 && pieces[j - 1].x_lo + pieces[j - 1].x_hi > key) {
+          pieces[j] = pieces[j - 1];
+          --j;
+        }
+        pieces[j] = v;
+      }
+    } else if (n == 2 && pieces[0].x_lo + pieces[0].x_hi > pieces[1].x_lo + pieces[1].x_hi) {
+      std::swap(pieces[0], pieces[1]);
+    }
+    bool whole = true;
+    for (size_t i = 0; i + 1 < n && whole; ++i)
+      whole = pieces[i + 1].dir == -pieces[i].dir && pieces[i].x_lo <= pieces[i + 1].x_lo &&
+              pieces[i].x_hi <= pieces[i + 1].x_hi;
+    if (whole) {
+      for (size_t i = 0; i < n; ++i) {
+        const Piece& p = pieces[i];
+        if (p.dir > 0) {
+          cells.Scanline(y, p.x_lo, 0, p.x_hi, kSub);
+        } else {
+          cells.Scanline(y, p.x_hi, kSub, p.x_lo, 0);
+        }
+      }
+      return;
+    }
+  }
+  auto& edges = work.band_edges;
+  edges.clear();
+  edges.push_back(0);
+  for (size_t i = 0; i < n; ++i) {
+    if (pieces[i].fy_lo > 0) edges.push_back(pieces[i].fy_lo);
+    if (pieces[i].fy_hi < kSub) edges.push_back(pieces[i].fy_hi);
+  }
+  edges.push_back(kSub);
+  if (edges.size() > 2) {
+    for (size_t i = 2; i < edges.size() - 1; ++i) {
+      const int32_t v = edges[i];
+      size_t j = i;
+      while (j > 1 && edges[j - 1] > v) {
+        edges[j] = edges[j - 1];
+        --j;
+      }
+      edges[j] = v;
+    }
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  }
+  auto gather = [&](int32_t lo, int32_t hi) {
+    work.band.clear();
+    for (size_t i = 0; i < n; ++i) {
+      const Piece& p = pieces[i];
+      if (p.fy_lo <= lo && p.fy_hi >= hi) work.band.push_back({XAt(p, lo), XAt(p, hi), p.dir});
+    }
+  };
+  bool whole = true;
+  int32_t first_dir = 0;
+  for (size_t e = 0; e + 1 < edges.size() && whole; ++e) {
+    gather(edges[e], edges[e + 1]);
+    Crossing* b = work.band.data();
+    const size_t m = work.band.size();
+    SortByMiddle(b, m);
+    if (m == 0) continue;
+    if (first_dir == 0) first_dir = b[0].dir;
+    whole = b[0].dir == first_dir;
+    for (size_t i = 0; i + 1 < m && whole; ++i)
+      whole = b[i + 1].dir == -b[i].dir && b[i].x_lo <= b[i + 1].x_lo && b[i].x_hi <= b[i + 1].x_hi;
+  }
+  if (whole) {
+    for (size_t i = 0; i < n; ++i) {
+      const Piece& p = pieces[i];
+      if (p.dir > 0) {
+        cells.Scanline(y, p.x_lo, p.fy_lo, p.x_hi, p.fy_hi);
+      } else {
+        cells.Scanline(y, p.x_hi, p.fy_hi, p.x_lo, p.fy_lo);
+      }
+    }
+    return;
+  }
+  for (size_t e = 0; e + 1 < edges.size(); ++e) {
+    gather(edges[e], edges[e + 1]);
+    ResolveBand(y, edges[e], edges[e + 1], 0, work.band.size(), work, cells);
+  }
+}
 
 }  // namespace
 
@@ -173,8 +334,49 @@ bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, s
   if (work.grid.size() < cells) work.grid.resize(cells, Cell{0, 0});
   const size_t words = static_cast<size_t>(work.mask_words) * static_cast<size_t>(height);
   if (work.touched.size() < words) work.touched.resize(words, 0);
+
+  // Pieces per row, counted with a difference array, then laid out row by
+  // row. A line of positive height has a piece in every row from the one
+  // holding its lower end to the one holding the last bit below its upper.
+  const size_t rows = static_cast<size_t>(height);
+  work.row_starts.assign(rows + 1, 0);
+  for (const Line& l : lines) {
+    if (l.y0 == l.y1) continue;
+    const int32_t lo = std::min(l.y0, l.y1), hi = std::max(l.y0, l.y1);
+    work.row_starts[static_cast<size_t>(lo >> kSubBits)] += 1;
+    work.row_starts[static_cast<size_t>(((hi - 1) >> kSubBits) + 1)] -= 1;  // wraps; undone below
+  }
+  uint32_t running = 0, total = 0;
+  for (size_t r = 0; r < rows; ++r) {
+    running += work.row_starts[r];
+    work.row_starts[r] = total;
+    total += running;
+  }
+  work.row_starts[rows] = total;
+  work.pieces.resize(total);
+  work.row_cursor.assign(work.row_starts.begin(), work.row_starts.end());
+  work.row_split.assign(rows, 0);
+  for (const Line& l : lines) {
+    CutIntoRows(l.x0, l.y0, l.x1, l.y1, [&](int32_t ey, int32_t xa, int32_t fya, int32_t xb, int32_t fyb) {
+      if (fya == fyb) return;
+      const size_t r = static_cast<size_t>(ey);
+      const Piece p = fya < fyb ? Piece{xa, xb, fya, fyb, 1} : Piece{xb, xa, fyb, fya, -1};
+      if (p.fy_lo != 0 || p.fy_hi != kSub) work.row_split[r] = 1;
+      work.pieces[work.row_cursor[r]++] = p;
+    });
+  }
+
+  // Pieces that cross inside a row are cut where they cross; a hostile
+  // outline could ask for that endlessly, so past a budget of a few per
+  // piece they are left as they are.
+  work.splits_left = 4 * static_cast<int64_t>(total) + 1024;
   CellWalker walker(work);
-  for (const Line& l : lines) walker.AddLine(l.x0, l.y0, l.x1, l.y1);
+  for (size_t r = 0; r < rows; ++r) {
+    const uint32_t begin = work.row_starts[r], end = work.row_starts[r + 1];
+    if (begin == end) continue;
+    ResolveRow(static_cast<int32_t>(r), work.pieces.data() + begin, end - begin, work.row_split[r] == 0, work,
+               walker);
+  }
   return true;
 }
 

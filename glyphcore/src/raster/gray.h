@@ -1,15 +1,19 @@
-// Line segments -> coverage cells -> the five gray levels.
+// Line segments -> pieces per pixel row -> coverage cells -> the five gray
+// levels.
 //
-// Each pixel a line passes through gets a cell holding two sums over the
-// pieces of line inside it: cover, the height crossed (1/256 pixel, signed by
-// direction), and area, height times the sum of the piece's two x offsets in
-// the pixel. Along a row, the winding-weighted area of a pixel is then
-// 512 * (cover of the cells to its left and its own) - its area, in units of
-// 1/131072 pixel; non-zero winding takes its magnitude, capped at a whole
-// pixel. Sums are kept modulo 2^32: exact whenever the true value fits.
-// A pixel fully inside two overlapping contours counts once; one half
-// covered by both where they coincide counts as full (the sums cannot tell
-// the two apart).
+// The lines are first cut into pieces, one per pixel row they cross. Within
+// a row, the pieces are sorted left to right in bands of the row where none
+// starts, ends or crosses another, and the winding number is counted across
+// each band: only the pieces where it changes between zero and not zero
+// bound the glyph there. Overlapping contours, contours that coincide and
+// contours that cross themselves thus count once, whichever way they run.
+//
+// Each pixel a boundary piece passes through gets a cell holding two sums:
+// cover, the height crossed (1/256 pixel, signed by direction), and area,
+// height times the sum of the piece's two x offsets in the pixel. Along a
+// row, the covered area of a pixel is then 512 * (cover of the cells to its
+// left and its own) - its area, in units of 1/131072 pixel. Sums are kept
+// modulo 2^32: exact whenever the true value fits.
 //
 // Level = coverage * 4 rounded half up, so the bounds are 1/8, 3/8, 5/8 and
 // 7/8 of a pixel: a half-covered pixel gives 2, a full one 4, and one covered
@@ -40,15 +44,35 @@ struct GrayWork {
   std::vector<uint64_t> touched;
   int32_t stride = 0;       // cells per grid row: width + 1
   int32_t mask_words = 0;   // touched words per row
+
+  // The pieces of the lines, grouped by row: row y owns
+  // pieces[row_starts[y] .. row_starts[y + 1]).
+  struct Piece {
+    int32_t x_lo, x_hi;    // x at the lower and the upper end
+    int32_t fy_lo, fy_hi;  // heights in the row, 0 <= fy_lo < fy_hi <= 256
+    int32_t dir;           // +1 where the line rises, -1 where it falls
+  };
+  std::vector<uint32_t> row_starts;
+  std::vector<uint32_t> row_cursor;
+  std::vector<uint8_t> row_split;  // 1 where some piece starts or ends inside the row
+  std::vector<Piece> pieces;
+  // One row's bands: their edges, and the pieces crossing each (x at the
+  // band's foot and head).
+  struct Crossing {
+    int32_t x_lo, x_hi, dir;
+  };
+  std::vector<int32_t> band_edges;
+  std::vector<Crossing> band;
+  int64_t splits_left = 0;  // crossings of pieces still to be resolved exactly
 };
 
-// Stage: segments -> cells, for a box `width` x `height` pixels. Returns
-// false, touching nothing, when walking the lines would take more than
-// `limit` cell steps.
+// Stage: segments -> pieces -> cells of the glyph's boundary, for a box
+// `width` x `height` pixels. Returns false, touching nothing, when walking
+// the lines would take more than `limit` cell steps.
 bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
                 GrayWork& work);
 
-// The level (0..4) of a winding-weighted area in 1/131072 pixel.
+// The level (0..4) of an area in 1/131072 pixel.
 inline int Level(int64_t area) {
   if (area < 0) area = -area;
   const int64_t level = (area + 16384) >> 15;

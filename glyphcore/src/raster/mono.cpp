@@ -8,7 +8,7 @@
 namespace glyphcore::raster {
 namespace {
 
-inline int32_t FloorDiv32(int64_t a, int64_t b, int64_t* rem) {  // b > 0
+inline int64_t FloorDiv64(int64_t a, int64_t b, int64_t* rem) {  // b > 0
   int64_t q = a / b;
   int64_t r = a % b;
   if (r < 0) {
@@ -16,17 +16,18 @@ inline int32_t FloorDiv32(int64_t a, int64_t b, int64_t* rem) {  // b > 0
     r += b;
   }
   *rem = r;
-  return static_cast<int32_t>(q);
+  return q;
 }
 
 // The first pixel whose centre lies at or beyond a crossing, and the last
 // whose centre lies at or before one (keys as in Crossings, without the
 // direction bit).
 inline int32_t FirstCentreFrom(uint32_t pos2) {
-  return (static_cast<int32_t>(pos2 >> 1) + static_cast<int32_t>(pos2 & 1) + (kHalf - 1)) >> kSubBits;
+  const int32_t floor = static_cast<int32_t>(pos2 >> 1) - kKeyBias;
+  return (floor + static_cast<int32_t>(pos2 & 1) + (kHalf - 1)) >> kSubBits;
 }
 inline int32_t LastCentreUpTo(uint32_t pos2) {
-  return (static_cast<int32_t>(pos2 >> 1) - kHalf) >> kSubBits;
+  return (static_cast<int32_t>(pos2 >> 1) - kKeyBias - kHalf) >> kSubBits;
 }
 
 void SortScanLine(uint64_t* first, uint64_t* last) {
@@ -192,7 +193,7 @@ bool ReachesNeighbours(const MonoWork& work, uint32_t line, int32_t centre) {
 int32_t DropoutPixel(const Span& s, DropoutRule rule) {
   const int32_t k = s.last;
   if (rule.kind == DropoutKind::kSmart) {
-    const int64_t twice_mid2 = int64_t{s.from_key} + s.to_key;  // about 4 * midpoint
+    const int64_t twice_mid2 = int64_t{s.from_key} + s.to_key - 4 * int64_t{kKeyBias};  // about 4 * midpoint
     const int64_t centre = int64_t{k} * kSub + kHalf;
     if (twice_mid2 > 4 * centre + 2 * kSub) return k + 1;
   }
@@ -249,7 +250,7 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
     const int32_t a = columns ? l.x0 : l.y0;
     const int32_t b = columns ? l.x1 : l.y1;
     const int32_t lo = std::min(a, b), hi = std::max(a, b);
-    const int32_t first = (lo + kHalf - 1) >> kSubBits;
+    const int32_t first = std::max((lo + kHalf - 1) >> kSubBits, 0);
     const int32_t end = std::min((hi + kHalf - 1) >> kSubBits, scan_lines);
     if (first >= end) continue;
     out.starts[first] += 1;
@@ -280,18 +281,18 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
       std::swap(u0, u1);
       std::swap(v0, v1);
     }
-    const int32_t first = (u0 + kHalf - 1) >> kSubBits;
+    const int32_t first = std::max((u0 + kHalf - 1) >> kSubBits, 0);
     const int32_t end = std::min((u1 + kHalf - 1) >> kSubBits, scan_lines);
     if (first >= end) continue;
     const int64_t du = u1 - u0;
     const int64_t dv = v1 - v0;
     int64_t rem;
-    int32_t v = v0 + FloorDiv32((int64_t{first} * kSub + kHalf - u0) * dv, du, &rem);
+    int64_t v = v0 + FloorDiv64((int64_t{first} * kSub + kHalf - u0) * dv, du, &rem);
     int64_t step_rem;
-    const int32_t step = FloorDiv32(dv * kSub, du, &step_rem);
+    const int64_t step = FloorDiv64(dv * kSub, du, &step_rem);
     const uint64_t low = (rising << 32) | index;
     for (int32_t s = first; s < end; ++s) {
-      const uint64_t key2 = uint64_t(static_cast<uint32_t>(v)) * 2 + (rem != 0 ? 1 : 0);
+      const uint64_t key2 = static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0);
       items[cursor[s]++] = (key2 << 33) | low;
       v += step;
       rem += step_rem;

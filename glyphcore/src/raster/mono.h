@@ -38,10 +38,15 @@ struct MonoTile {
   int64_t origin_x = 0, origin_y = 0;
 };
 
+// Positions along a scan line run from kMaxReach pixels before the box to
+// as far beyond it; keys count from that lowest position, so they are never
+// negative and fit 31 bits.
+inline constexpr int32_t kKeyBias = static_cast<int32_t>(kMaxReach * kSub);
+
 // Crossings of the scan lines of one direction, grouped by scan line:
 // scan line s owns items[starts[s] .. starts[s + 1]). An item holds the
-// position key in its high word ((2 * floor + beyond) * 2 + rising) and the
-// index of its line in the low word.
+// position key in its high word ((2 * (floor + kKeyBias) + beyond) * 2 +
+// rising) and the index of its line in the low word.
 struct Crossings {
   std::vector<uint32_t> starts;
   std::vector<uint32_t> cursor;
@@ -60,7 +65,7 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
 // number is not zero. `first` > `last` means no pixel centre lies in it: a
 // drop-out.
 struct Span {
-  uint32_t from_key, to_key;  // 2 * floor + beyond
+  uint32_t from_key, to_key;  // 2 * (floor + kKeyBias) + beyond
   uint32_t from_line, to_line;
   int32_t first, last;
 };

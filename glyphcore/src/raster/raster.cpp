@@ -37,8 +37,9 @@ struct Rasterizer::Work {
   MonoWork mono;
   GrayWork gray;
 
-  // The pixels of the target the outline can reach, widened by `margin`
-  // before clipping to the target. Empty when there is nothing to draw.
+  // The pixels of the target the outline can reach: its control box and a
+  // pixel round it, clipped to the target. Empty when there is nothing to
+  // draw.
   PixelBox VisibleBox(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const TargetRows& target) {
     Point64 lo, hi;
     if (!ControlBox(outline, dx, dy, &lo, &hi)) return {0, 0, 0, 0};
@@ -51,17 +52,18 @@ struct Rasterizer::Work {
   }
 
   // Cuts `visible` into tiles of at most `tile` pixels a side and calls
-  // draw(lines, ends, box, visible part) for each, where box is the tile
-  // widened by `margin`. One tile (the usual case) is flattened straight into
+  // draw(box, visible part) for each, where box is the tile widened by
+  // `margin`, with `lines` clipped to the box widened by `reach` (see
+  // ClipSegments). One tile (the usual case) is flattened straight into
   // lines; more keep the flattened outline and clip it for each.
   template <typename Draw>
   TT_Error ForEachTile(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const PixelBox& visible,
-                       int64_t tile, int64_t margin, int32_t tolerance, Draw&& draw) {
+                       int64_t tile, int64_t margin, int64_t reach, int32_t tolerance, Draw&& draw) {
     const PixelBox keep{visible.x0 - margin - 1, visible.y0 - margin - 1, visible.x1 + margin + 1,
                         visible.y1 + margin + 1};
     if (visible.x1 - visible.x0 <= tile && visible.y1 - visible.y0 <= tile) {
       const PixelBox box{visible.x0 - margin, visible.y0 - margin, visible.x1 + margin, visible.y1 + margin};
-      if (!FlattenAndClip(outline, dx, dy, keep, tolerance, kSegmentLimit, box, lines, line_ends))
+      if (!FlattenAndClip(outline, dx, dy, keep, tolerance, kSegmentLimit, box, reach, lines, line_ends))
         return TT_Err_Raster_Overflow;
       return draw(box, visible);
     }
@@ -71,7 +73,7 @@ struct Rasterizer::Work {
       for (int64_t tx = visible.x0; tx < visible.x1; tx += tile) {
         const PixelBox part{tx, ty, std::min(tx + tile, visible.x1), std::min(ty + tile, visible.y1)};
         const PixelBox box{part.x0 - margin, part.y0 - margin, part.x1 + margin, part.y1 + margin};
-        ClipSegments(segments, segment_ends, box, lines, line_ends);
+        ClipSegments(segments, segment_ends, box, reach, lines, line_ends);
         const TT_Error error = draw(box, part);
         if (error != TT_Err_Ok) return error;
       }
@@ -89,7 +91,7 @@ struct Rasterizer::Work {
     if (visible.Empty()) return TT_Err_Ok;
     const DropoutRule rule = DropoutFromOutline(outline.second_pass, outline.dropout_mode);
     const int64_t margin = rule.kind == DropoutKind::kNone ? 0 : 1;
-    return ForEachTile(outline, dx, dy, visible, kMaxTile, margin, kMonoTolerance,
+    return ForEachTile(outline, dx, dy, visible, kMaxTile, margin, kMaxReach, kMonoTolerance,
                        [&](const PixelBox& box, const PixelBox& part) {
                          MonoTile tile;
                          tile.width = static_cast<int32_t>(box.x1 - box.x0);
@@ -115,7 +117,7 @@ struct Rasterizer::Work {
     if (nothing) return TT_Err_Ok;
     const PixelBox visible = VisibleBox(outline, dx, dy, target);
     if (visible.Empty()) return TT_Err_Ok;
-    return ForEachTile(outline, dx, dy, visible, kGrayTile, 0, kGrayTolerance,
+    return ForEachTile(outline, dx, dy, visible, kGrayTile, 0, 0, kGrayTolerance,
                        [&](const PixelBox& box, const PixelBox&) {
                          GrayTile tile;
                          tile.width = static_cast<int32_t>(box.x1 - box.x0);

@@ -441,6 +441,32 @@ TEST(RasterGrayLevels, WindingAndLineOrder) {
   EXPECT_EQ(RenderGray(lshape, 3, 3, 0), Picture({"400", "400", "444"}));
 }
 
+TEST(RasterGrayLevels, OverlapsCountOnceWhicheverWayTheContoursRun) {
+  // Non-zero winding: what two contours cover, or one contour twice, is
+  // covered once; what is covered one way round and the other, is covered.
+  struct Case {
+    const char* name;
+    Shape shape;
+    int width, height;
+    std::string picture;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"coinciding contours, half a pixel", Shape().Rect(1, 0, 2.5, 1).Rect(1, 0, 2.5, 1), 4, 1,
+                   Picture({"0420"})});
+  cases.push_back({"coinciding contours, a quarter", Shape().Rect(0, 0, 1, 0.25).Rect(0, 0, 1, 0.25), 1, 1,
+                   Picture({"1"})});
+  cases.push_back({"inner corner of two bars", Shape().Rect(0, 0, 1.5, 3).Rect(0, 0, 3, 1.5), 3, 3,
+                   Picture({"420", "432", "444"})});
+  cases.push_back({"neighbours wound opposite ways", Shape().Rect(1, 0, 2.5, 1).Rect(2.5, 0, 4, 1, true), 4,
+                   1, Picture({"0444"})});
+  cases.push_back({"contour crossing itself at a pixel centre",
+                   Shape().Contour({{0, 0}, {3, 3}, {3, 0}, {0, 3}}), 3, 3, Picture({"202", "424", "202"})});
+  for (Case& c : cases) {
+    EXPECT_EQ(RenderGray(c.shape, c.width, c.height, 1), c.picture) << c.name;
+    EXPECT_EQ(RenderGray(c.shape, c.width, c.height, 0), c.picture) << c.name << ", top-down";
+  }
+}
+
 TEST(RasterGrayLevels, ClipsAtEveryEdge) {
   const std::vector<ClipCase> cases = {
       {"left", -3, 1, 1.5, 2, Picture({"00000", "00000", "42000", "00000"})},
@@ -681,7 +707,6 @@ class Random {
 struct WindingTest {
   bool on_edge = false;
   int winding = 0;
-  double nearest = 1e300;  // distance to the nearest edge
 };
 
 WindingTest Wind(const std::vector<TT_Vector>& poly, int64_t px, int64_t py) {
@@ -691,8 +716,6 @@ WindingTest Wind(const std::vector<TT_Vector>& poly, int64_t px, int64_t py) {
     const int64_t ax = poly[i].x, ay = poly[i].y;
     const int64_t bx = poly[(i + 1) % n].x, by = poly[(i + 1) % n].y;
     const int64_t cross = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-    const double length = std::hypot(static_cast<double>(bx - ax), static_cast<double>(by - ay));
-    if (length > 0) w.nearest = std::min(w.nearest, std::abs(static_cast<double>(cross)) / length);
     if (cross == 0 && px >= std::min(ax, bx) && px <= std::max(ax, bx) && py >= std::min(ay, by) &&
         py <= std::max(ay, by))
       w.on_edge = true;
@@ -709,34 +732,39 @@ TEST(RasterReference, MonoMatchesAWindingTestAtEveryCentre) {
   for (int round = 0; round < 400; ++round) {
     // Half the polygons stay inside the raster (nothing clipped), half
     // reach out of it; coordinates often on the half-pixel grid, so that
-    // edges and vertices fall on pixel centres.
+    // edges and vertices fall on pixel centres. Some are stored far away
+    // and drawn with a shift that brings them back.
     const bool inside = round % 2 == 0;
     const int step = (round % 3 == 0) ? 32 : 1;
+    const bool far = round % 5 == 4;
+    const TT_F26Dot6 shift_x = far ? rng.Range(-(1 << 29), 1 << 29) : 0;
+    const TT_F26Dot6 shift_y = far ? rng.Range(-(1 << 29), 1 << 29) : 0;
     std::vector<TT_Vector> poly;
+    std::vector<TT_Vector> stored;
     const int n = rng.Range(3, 9);
     for (int i = 0; i < n; ++i) {
       const int32_t x = inside ? rng.Range(0, kW * 64) : rng.Range(-12 * 64, (kW + 12) * 64);
       const int32_t y = inside ? rng.Range(0, kH * 64) : rng.Range(-12 * 64, (kH + 12) * 64);
       poly.push_back({x / step * step, y / step * step});
+      stored.push_back({poly.back().x - shift_x, poly.back().y - shift_y});
     }
     std::vector<uint8_t> flags(poly.size(), 1);
     std::vector<uint16_t> ends = {static_cast<uint16_t>(poly.size() - 1)};
     TT_Outline o{};
     o.n_contours = 1;
     o.n_points = static_cast<uint16_t>(poly.size());
-    o.points = poly.data();
+    o.points = stored.data();
     o.flags = flags.data();
     o.contours = ends.data();
     Raster r(kW, kH, 0, round % 4 < 2 ? 1 : 0);
     Rasterizer rz;
-    ASSERT_EQ(rz.RenderMono(o, 0, 0, r.t), TT_Err_Ok);
+    ASSERT_EQ(rz.RenderMono(o, shift_x, shift_y, r.t), TT_Err_Ok);
     ASSERT_TRUE(r.GuardIntact());
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
+        // Exact also where the raster's border cuts the polygon: every
+        // centre on an edge is set.
         const WindingTest w = Wind(poly, x * 64 + 32, y * 64 + 32);
-        // Where edges were cut at the raster's border, their cut ends are
-        // rounded: leave out centres within a hair of an edge.
-        if (!inside && w.nearest < 0.05) continue;
         const bool expected = w.on_edge || w.winding != 0;
         const bool got = (r.Line(y)[x / 8] >> (7 - x % 8)) & 1;
         ASSERT_EQ(got, expected) << "round " << round << " pixel " << x << "," << y;
@@ -745,6 +773,56 @@ TEST(RasterReference, MonoMatchesAWindingTestAtEveryCentre) {
     }
   }
   EXPECT_GT(checked, 100000);
+}
+
+TEST(RasterReference, AWindowOfThePictureIsThePictureOfTheWindow) {
+  // Thin strokes at random angles, with every drop-out rule: drawing into a
+  // small target that shows part of a larger one sets the same pixels there,
+  // whatever the target cuts off. Every other round puts the corners on the
+  // half-pixel grid, so that edges run through pixel centres.
+  Random rng(2024);
+  constexpr int kSize = 40;
+  const uint8_t modes[] = {0, 1, 2, 5, 6};
+  for (int round = 0; round < 1000; ++round) {
+    const int step = round % 2 ? 32 : 1;
+    std::vector<TT_Vector> points;
+    std::vector<uint16_t> ends;
+    const int strokes = rng.Range(1, 4);
+    for (int k = 0; k < strokes; ++k) {
+      const double x = rng.Range(0, kSize * 64) / 64.0, y = rng.Range(0, kSize * 64) / 64.0;
+      const double angle = rng.Range(0, 6283) / 1000.0, length = rng.Range(64, 20 * 64) / 64.0;
+      const double width = rng.Range(5, 50) / 64.0;
+      const double ux = std::cos(angle), uy = std::sin(angle);
+      const double corners[4][2] = {
+          {x, y}, {x + ux * length, y + uy * length}, {x + ux * length - uy * width, y + uy * length + ux * width},
+          {x - uy * width, y + ux * width}};
+      for (const auto& c : corners) points.push_back({F(c[0]) / step * step, F(c[1]) / step * step});
+      ends.push_back(static_cast<uint16_t>(points.size() - 1));
+    }
+    std::vector<uint8_t> flags(points.size(), 1);
+    TT_Outline o{};
+    o.n_contours = static_cast<int16_t>(ends.size());
+    o.n_points = static_cast<uint16_t>(points.size());
+    o.points = points.data();
+    o.flags = flags.data();
+    o.contours = ends.data();
+    o.second_pass = true;
+    o.dropout_mode = modes[round % 5];
+    Rasterizer rz;
+    Raster whole(kSize, kSize, 0);
+    ASSERT_EQ(rz.RenderMono(o, 0, 0, whole.t), TT_Err_Ok);
+    const int left = rng.Range(0, kSize - 2), bottom = rng.Range(0, kSize - 2);
+    const int w = rng.Range(1, kSize - left), h = rng.Range(1, kSize - bottom);
+    Raster window(w, h, 0, round % 2);
+    ASSERT_EQ(rz.RenderMono(o, -left * 64, -bottom * 64, window.t), TT_Err_Ok);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool in_whole = (whole.Line(y + bottom)[(x + left) / 8] >> (7 - (x + left) % 8)) & 1;
+        const bool in_window = (window.Line(y)[x / 8] >> (7 - x % 8)) & 1;
+        ASSERT_EQ(in_window, in_whole) << "round " << round << " pixel " << x + left << "," << y + bottom;
+      }
+    }
+  }
 }
 
 // The area of a simple polygon inside the unit square at (x, y), in pixels
@@ -792,14 +870,23 @@ int CheckGrayAgainstAreas(uint32_t seed, int kW, int kH, int rounds) {
   int checked = 0;
   const int reach = std::max(kW, kH) * 64 * 3 / 4;
   for (int round = 0; round < rounds; ++round) {
-    // A star-shaped polygon (simple, so the winding is 0 or 1 everywhere),
-    // either way round, often reaching out of the raster.
+    // A star-shaped polygon, either way round, often reaching out of the
+    // raster. No two neighbouring corners lie half a turn or more apart
+    // round the centre, so that no edge passes the centre on the far side:
+    // the polygon is simple, its winding 0 or 1 everywhere, and its area in
+    // a pixel what the clipping below finds.
     const double cx = rng.Range(-4 * 64, (kW + 4) * 64) / 64.0;
     const double cy = rng.Range(-4 * 64, (kH + 4) * 64) / 64.0;
     const int n = rng.Range(3, 12);
     std::vector<double> angles;
-    for (int i = 0; i < n; ++i) angles.push_back(rng.Range(0, 62831) / 10000.0);
-    std::sort(angles.begin(), angles.end());
+    double widest = 0;
+    do {
+      angles.clear();
+      for (int i = 0; i < n; ++i) angles.push_back(rng.Range(0, 62831) / 10000.0);
+      std::sort(angles.begin(), angles.end());
+      widest = angles.front() + 6.2831853 - angles.back();
+      for (int i = 1; i < n; ++i) widest = std::max(widest, angles[static_cast<size_t>(i)] - angles[static_cast<size_t>(i - 1)]);
+    } while (widest > 3.1);
     std::vector<TT_Vector> poly;
     for (double a : angles) {
       const double radius = rng.Range(64, reach) / 64.0;
