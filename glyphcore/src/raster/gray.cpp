@@ -219,6 +219,51 @@ void ResolveBand(int32_t y, int32_t lo, int32_t hi, size_t begin, size_t end, Gr
   }
 }
 
+// A cheap proof, for a row where pieces start or end inside, that every
+// piece bounds the glyph. The pieces of a line come in the order of its
+// lines, so a contour passing through the row is usually a run of pieces
+// one after the other, all the same way, each taking up the height where
+// the last left off: a strand, met exactly once at every height of the row.
+// If the row is nothing but strands, lying apart from each other in x
+// (strictly, so no two meet even at a point) and running alternately up and
+// down from left to right, every band sees the strands' pieces in that
+// order and the winding number goes 0, 1, 0, ... (or 0, -1, 0, ...) across
+// each: what the band by band test would find. False says nothing.
+bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
+  if (work.band.size() < n) work.band.resize(n);
+  Crossing* strands = work.band.data();  // x_lo, x_hi: the strand's leftmost and rightmost x
+  size_t count = 0;
+  size_t i = 0;
+  while (i < n) {
+    const int32_t dir = pieces[i].dir;
+    // A strand starts at the row's foot when it rises, at its head when it
+    // falls, and each next piece picks up where the last ended.
+    if (dir > 0 ? pieces[i].fy_lo != 0 : pieces[i].fy_hi != kSub) return false;
+    int32_t x_min = std::min(pieces[i].x_lo, pieces[i].x_hi);
+    int32_t x_max = std::max(pieces[i].x_lo, pieces[i].x_hi);
+    int32_t reached = dir > 0 ? pieces[i].fy_hi : pieces[i].fy_lo;
+    ++i;
+    while (dir > 0 ? reached != kSub : reached != 0) {
+      if (i == n || pieces[i].dir != dir || (dir > 0 ? pieces[i].fy_lo : pieces[i].fy_hi) != reached) return false;
+      x_min = std::min(x_min, std::min(pieces[i].x_lo, pieces[i].x_hi));
+      x_max = std::max(x_max, std::max(pieces[i].x_lo, pieces[i].x_hi));
+      reached = dir > 0 ? pieces[i].fy_hi : pieces[i].fy_lo;
+      ++i;
+    }
+    // Insert by leftmost x.
+    size_t j = count++;
+    while (j > 0 && strands[j - 1].x_lo > x_min) {
+      strands[j] = strands[j - 1];
+      --j;
+    }
+    strands[j] = {x_min, x_max, dir};
+  }
+  for (size_t k = 0; k + 1 < count; ++k) {
+    if (strands[k + 1].dir != -strands[k].dir || strands[k].x_hi >= strands[k + 1].x_lo) return false;
+  }
+  return true;
+}
+
 // Row y: its pieces cut the row into bands wherever one starts or ends.
 // Usually every piece bounds the glyph: in each band the pieces, left to
 // right, alternate in direction (the winding number goes 0, 1, 0, 1, ... or
@@ -259,6 +304,17 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
       }
       return;
     }
+  }
+  if (!one_band && StrandsOnly(pieces, n, work)) {
+    for (size_t i = 0; i < n; ++i) {
+      const Piece& p = pieces[i];
+      if (p.dir > 0) {
+        cells.Scanline(y, p.x_lo, p.fy_lo, p.x_hi, p.fy_hi);
+      } else {
+        cells.Scanline(y, p.x_hi, p.fy_hi, p.x_lo, p.fy_lo);
+      }
+    }
+    return;
   }
   auto& edges = work.band_edges;
   edges.clear();
