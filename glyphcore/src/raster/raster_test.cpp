@@ -864,8 +864,10 @@ double AreaInPixel(const std::vector<TT_Vector>& poly, int x, int y) {
 }
 
 // Random star-shaped polygons drawn in gray into a kW x kH raster, checked
-// against exact areas; returns the pixels checked.
-int CheckGrayAgainstAreas(uint32_t seed, int kW, int kH, int rounds) {
+// against exact areas; returns the pixels checked. With `copies` above 1 the
+// contour is drawn that many times over, each copy starting at another
+// corner, which must cover what one does.
+int CheckGrayAgainstAreas(uint32_t seed, int kW, int kH, int rounds, int copies = 1) {
   Random rng(seed);
   int checked = 0;
   const int reach = std::max(kW, kH) * 64 * 3 / 4;
@@ -894,12 +896,17 @@ int CheckGrayAgainstAreas(uint32_t seed, int kW, int kH, int rounds) {
                       static_cast<TT_Pos>(std::lround((cy + radius * std::sin(a)) * 64))});
     }
     if (round % 2) std::reverse(poly.begin(), poly.end());
-    std::vector<uint8_t> flags(poly.size(), 1);
-    std::vector<uint16_t> ends = {static_cast<uint16_t>(poly.size() - 1)};
+    std::vector<TT_Vector> points;
+    std::vector<uint16_t> ends;
+    for (int c = 0; c < copies; ++c) {
+      for (size_t i = 0; i < poly.size(); ++i) points.push_back(poly[(i + static_cast<size_t>(c)) % poly.size()]);
+      ends.push_back(static_cast<uint16_t>(points.size() - 1));
+    }
+    std::vector<uint8_t> flags(points.size(), 1);
     TT_Outline o{};
-    o.n_contours = 1;
-    o.n_points = static_cast<uint16_t>(poly.size());
-    o.points = poly.data();
+    o.n_contours = static_cast<int16_t>(ends.size());
+    o.n_points = static_cast<uint16_t>(points.size());
+    o.points = points.data();
     o.flags = flags.data();
     o.contours = ends.data();
     Raster r(kW, kH, 1, round % 4 < 2 ? 1 : 0, '.');
@@ -930,6 +937,13 @@ TEST(RasterReference, GrayLevelsMatchExactAreas) {
   EXPECT_GT(CheckGrayAgainstAreas(777, 19, 15, 300), 50000);
   // A wide raster, shapes reaching far beyond it.
   EXPECT_GT(CheckGrayAgainstAreas(4242, 300, 45, 30), 300000);
+}
+
+TEST(RasterReference, GrayLevelsOfContoursDrawnTwiceMatchExactAreas) {
+  // Every row meets the copies together: none may be taken for a boundary
+  // of its own.
+  EXPECT_GT(CheckGrayAgainstAreas(2718, 19, 15, 200, 2), 30000);
+  EXPECT_GT(CheckGrayAgainstAreas(3141, 120, 45, 20, 3), 60000);
 }
 
 }  // namespace
