@@ -232,22 +232,40 @@ void ResolveBand(int32_t y, int32_t lo, int32_t hi, size_t begin, size_t end, Gr
 bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
   if (work.band.size() < n) work.band.resize(n);
   Crossing* strands = work.band.data();  // x_lo, x_hi: the strand's leftmost and rightmost x
+  // A strand starts at the row's foot when it rises, at its head when it
+  // falls, ends at the other, and each next piece picks up where the last
+  // ended.
+  auto starts = [](const Piece& p) { return p.dir > 0 ? p.fy_lo == 0 : p.fy_hi == kSub; };
+  auto ends = [](const Piece& p) { return p.dir > 0 ? p.fy_hi == kSub : p.fy_lo == 0; };
+  // Where a contour begins inside the row, its strand is split between the
+  // first and the last of the contour's pieces: the pieces are then read
+  // round from a strand's start that follows a strand's end. (Which pieces
+  // make a strand matters not for the proof, only that they take up the
+  // row's height once between them.)
+  size_t from = 0;
+  if (!starts(pieces[0])) {
+    from = 1;
+    while (from < n && !(starts(pieces[from]) && ends(pieces[from - 1]))) ++from;
+    if (from == n) return false;
+  }
+  auto at = [&](size_t k) -> const Piece& { return pieces[k + from < n ? k + from : k + from - n]; };
   size_t count = 0;
   size_t i = 0;
   while (i < n) {
-    const int32_t dir = pieces[i].dir;
-    // A strand starts at the row's foot when it rises, at its head when it
-    // falls, and each next piece picks up where the last ended.
-    if (dir > 0 ? pieces[i].fy_lo != 0 : pieces[i].fy_hi != kSub) return false;
-    int32_t x_min = std::min(pieces[i].x_lo, pieces[i].x_hi);
-    int32_t x_max = std::max(pieces[i].x_lo, pieces[i].x_hi);
-    int32_t reached = dir > 0 ? pieces[i].fy_hi : pieces[i].fy_lo;
+    const Piece& head = at(i);
+    const int32_t dir = head.dir;
+    if (!starts(head)) return false;
+    int32_t x_min = std::min(head.x_lo, head.x_hi);
+    int32_t x_max = std::max(head.x_lo, head.x_hi);
+    int32_t reached = dir > 0 ? head.fy_hi : head.fy_lo;
     ++i;
     while (dir > 0 ? reached != kSub : reached != 0) {
-      if (i == n || pieces[i].dir != dir || (dir > 0 ? pieces[i].fy_lo : pieces[i].fy_hi) != reached) return false;
-      x_min = std::min(x_min, std::min(pieces[i].x_lo, pieces[i].x_hi));
-      x_max = std::max(x_max, std::max(pieces[i].x_lo, pieces[i].x_hi));
-      reached = dir > 0 ? pieces[i].fy_hi : pieces[i].fy_lo;
+      if (i == n) return false;
+      const Piece& p = at(i);
+      if (p.dir != dir || (dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+      x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
+      x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+      reached = dir > 0 ? p.fy_hi : p.fy_lo;
       ++i;
     }
     // Insert by leftmost x.
