@@ -10,6 +10,8 @@
 // gives a message on standard error and status 1.
 #include <glyphcore/glyphcore.h>
 
+#include "probe.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -21,135 +23,14 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace probe {
 
-constexpr const char* kUsage =
-    "usage: glyphprobe info [-c N] FONT\n"
-    "       glyphprobe outline [-c N] -s P [-H] FONT GLYPH\n"
-    "       glyphprobe render [-c N] -s P [-H] [-g] FONT GLYPH\n"
-    "       glyphprobe cmap [-c N] FONT PLATFORM ENCODING CODE...\n"
-    "  -c N  font N of a collection (default 0)\n"
-    "  -s P  P pixels per em\n"
-    "  -H    load with hinting\n"
-    "  -g    gray levels 0 to 4 instead of . and #\n";
+namespace {
 
 // The largest target render makes: 64 MiB in gray.
 constexpr int64_t kMaxRenderPixels = int64_t{1} << 26;
 
-struct Options {
-  long collection_index = 0;
-  long ppem = 0;  // 0: not given
-  bool hinted = false;
-  bool gray = false;
-  std::vector<const char*> operands;
-};
-
-[[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "glyphprobe: %s\n", message.c_str());
-  std::exit(1);
-}
-
-[[noreturn]] void Usage(const std::string& message) {
-  std::fprintf(stderr, "glyphprobe: %s\n%s", message.c_str(), kUsage);
-  std::exit(1);
-}
-
-// A whole number in [lo, hi], decimal or with a 0x prefix hexadecimal. A
-// leading 0 does not make it octal ("010" is ten), and no blanks or signs.
-bool ParseNumber(const char* text, long lo, long hi, long* out) {
-  if (text == nullptr) return false;
-  int base = 10;
-  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    text += 2;
-  }
-  if (!std::isxdigit(static_cast<unsigned char>(*text))) return false;
-  errno = 0;
-  char* end = nullptr;
-  long v = std::strtol(text, &end, base);
-  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-  *out = v;
-  return true;
-}
-
-long Number(const char* text, long lo, long hi, const char* what) {
-  long v;
-  if (!ParseNumber(text, lo, hi, &v)) Usage(std::string("bad ") + what + " '" + (text ? text : "") + "'");
-  return v;
-}
-
-// Options come before the operands; `allowed` lists the option letters of
-// the subcommand.
-Options ParseOptions(int argc, char** argv, int first, std::string_view allowed) {
-  Options o;
-  int i = first;
-  for (; i < argc; ++i) {
-    const char* a = argv[i];
-    if (a[0] != '-' || a[1] == '\0') break;
-    if (std::strcmp(a, "--") == 0) {
-      ++i;
-      break;
-    }
-    char letter = a[1];
-    if (allowed.find(letter) == std::string_view::npos) Usage(std::string("unknown option '") + a + "'");
-    if (letter == 'c' || letter == 's') {
-      const char* value = a[2] != '\0' ? a + 2 : (i + 1 < argc ? argv[++i] : nullptr);
-      if (value == nullptr) Usage(std::string("option -") + letter + " needs a value");
-      if (letter == 'c')
-        o.collection_index = Number(value, 0, 0xFFFFFFFFL, "font number");
-      else
-        o.ppem = Number(value, 1, 0xFFFF, "pixels per em");
-    } else if (a[2] != '\0') {
-      Usage(std::string("unknown option '") + a + "'");
-    } else if (letter == 'H') {
-      o.hinted = true;
-    } else if (letter == 'g') {
-      o.gray = true;
-    }
-  }
-  for (; i < argc; ++i) o.operands.push_back(argv[i]);
-  return o;
-}
-
-std::string Hex(TT_Error e) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "0x%x", static_cast<unsigned>(e));
-  return buf;
-}
-
-std::string JsonString(std::string_view s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
-struct Font {
-  TT_Engine engine{};
-  TT_Face face{};
-  TT_Face_Properties props{};
-};
-
-Font OpenFont(const char* path, long index) {
-  Font f;
-  TT_Error e = TT_Init_Quillmark(&f.engine);
-  if (e != TT_Err_Ok) Fail("cannot start the engine: " + std::string(TT_Error_String(e)));
-  e = TT_Open_Collection(f.engine, path, static_cast<TT_ULong>(index), &f.face);
-  if (e != TT_Err_Ok) Fail(std::string("cannot open ") + path + ": " + TT_Error_String(e) + " (" + Hex(e) + ")");
-  e = TT_Get_Face_Properties(f.face, &f.props);
-  if (e != TT_Err_Ok) Fail(std::string("cannot read ") + path + ": " + TT_Error_String(e) + " (" + Hex(e) + ")");
-  return f;
-}
+}  // namespace
 
 int Info(const Options& o) {
   if (o.operands.size() != 1) Usage("info takes one font");
@@ -173,33 +54,6 @@ int Info(const Options& o) {
   std::printf("]}\n");
   TT_Done_Quillmark(f.engine);
   return 0;
-}
-
-struct Loaded {
-  Font font;
-  TT_Instance instance{};
-  TT_Glyph glyph{};
-  long index = 0;
-  TT_Error error = TT_Err_Ok;
-};
-
-// Opens the font, sets P pixels per em (P points at 72 dpi) and loads the
-// glyph; a load failure is reported in the output, not as a failure.
-Loaded LoadGlyph(const Options& o, const char* what) {
-  if (o.operands.size() != 2) Usage(std::string(what) + " takes a font and a glyph index");
-  if (o.ppem == 0) Usage(std::string(what) + " needs -s P");
-  Loaded l;
-  l.index = Number(o.operands[1], 0, 0xFFFF, "glyph index");
-  l.font = OpenFont(o.operands[0], o.collection_index);
-  TT_Error e = TT_New_Instance(l.font.face, &l.instance);
-  if (e == TT_Err_Ok) e = TT_Set_Instance_Resolutions(l.instance, 72, 72);
-  if (e == TT_Err_Ok) e = TT_Set_Instance_CharSize(l.instance, static_cast<TT_F26Dot6>(o.ppem * 64));
-  if (e != TT_Err_Ok) Fail("cannot use " + std::to_string(o.ppem) + " pixels per em: " + TT_Error_String(e) + " (" + Hex(e) + ")");
-  e = TT_New_Glyph(l.font.face, &l.glyph);
-  if (e != TT_Err_Ok) Fail(std::string("cannot make a glyph container: ") + TT_Error_String(e));
-  l.error = TT_Load_Glyph(l.instance, l.glyph, static_cast<TT_UShort>(l.index),
-                          o.hinted ? TTLOAD_DEFAULT : TTLOAD_SCALE_GLYPH);
-  return l;
 }
 
 int Outline(const Options& o) {
@@ -310,14 +164,15 @@ int CMap(const Options& o) {
   return 0;
 }
 
-}  // namespace
+}  // namespace probe
 
 int main(int argc, char** argv) {
+  using namespace probe;
   if (argc < 2) Usage("no subcommand");
   std::string_view command = argv[1];
-  if (command == "info") return Info(ParseOptions(argc, argv, 2, "c"));
-  if (command == "outline") return Outline(ParseOptions(argc, argv, 2, "csH"));
-  if (command == "render") return Render(ParseOptions(argc, argv, 2, "csHg"));
-  if (command == "cmap") return CMap(ParseOptions(argc, argv, 2, "c"));
+  if (command == "info") return Info(ParseOptions(argc, argv, 2, "c:"));
+  if (command == "outline") return Outline(ParseOptions(argc, argv, 2, "c:s:H"));
+  if (command == "render") return Render(ParseOptions(argc, argv, 2, "c:s:Hg"));
+  if (command == "cmap") return CMap(ParseOptions(argc, argv, 2, "c:"));
   Usage("unknown subcommand '" + std::string(command) + "'");
 }

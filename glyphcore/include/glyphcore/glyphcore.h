@@ -318,3 +318,205 @@ TT_Error TT_Transform_Outline(TT_Outline* outline, const TT_Matrix* matrix);
 TT_Error TT_Get_Outline_BBox(const TT_Outline* outline, TT_BBox* bbox);
 TT_Error TT_Get_Outline_Bitmap(TT_Engine engine, const TT_Outline* outline, const RasterTarget* target);
 TT_Error TT_Get_Outline_Pixmap(TT_Engine engine, const TT_Outline* outline, const RasterTarget* target);
+
+// ---------------------------------------------------------------------------
+// Extensions. Each TT_Init_..._Extension call readies its family for an
+// engine and returns 0; the tables are read from a face when first asked
+// for and belong to the face: pointers handed out below stay valid while
+// the face is open.
+
+// Embedded bitmaps ('EBLC'/'EBDT', or Apple's 'bloc'/'bdat').
+struct TT_SBit_Line_Metrics {  // one direction of a strike, in pixels
+  int8_t ascender;
+  int8_t descender;
+  uint8_t max_width;
+  int8_t caret_slope_numerator;
+  int8_t caret_slope_denominator;
+  int8_t caret_offset;
+  int8_t min_origin_sb;
+  int8_t min_advance_sb;
+  int8_t max_before_bl;
+  int8_t min_after_bl;
+};
+
+struct TT_SBit_Range {  // one index subtable: glyphs first..last
+  uint16_t first_glyph;
+  uint16_t last_glyph;
+  uint16_t index_format;
+  uint16_t image_format;
+};
+
+struct TT_SBit_Strike {
+  uint16_t x_ppem;
+  uint16_t y_ppem;
+  uint8_t bit_depth;  // 1, 2, 4 or 8
+  uint8_t flags;      // 1 horizontal metrics, 2 vertical
+  TT_SBit_Line_Metrics hori;
+  TT_SBit_Line_Metrics vert;
+  uint16_t start_glyph;
+  uint16_t end_glyph;
+  uint32_t num_ranges;
+  const TT_SBit_Range* ranges;
+};
+
+struct TT_EBLC {
+  TT_Fixed version;
+  uint32_t num_strikes;
+  const TT_SBit_Strike* strikes;
+};
+
+// A loaded embedded bitmap: always 1 bit a pixel (line 0 the top line, the
+// form DrawMonoBitmap draws), whatever the strike's depth, which bit_depth
+// reports. The image owns map.bits.
+struct TT_SBit_Image {
+  RasterTarget map;
+  int32_t bit_depth;
+  TT_Big_Glyph_Metrics metrics;
+};
+
+TT_Error TT_Init_SBit_Extension(TT_Engine engine);
+// 0 and the strikes when the face has embedded bitmaps; TT_Err_Table_Missing
+// when it has none.
+TT_Error TT_Get_Face_Bitmaps(TT_Face face, TT_EBLC* table);
+// 0 when a strike has exactly the instance's x and y pixels per em;
+// TT_Err_No_Strike otherwise.
+TT_Error TT_Get_SBit_Strike(TT_Face face, TT_Instance instance, TT_SBit_Strike* strike);
+TT_Error TT_New_SBit_Image(TT_SBit_Image** image);
+TT_Error TT_Done_SBit_Image(TT_SBit_Image* image);
+// 0 with the glyph's bitmap and metrics; TT_Err_No_Glyph_Bitmap (6) when the
+// strike has no bitmap for the glyph.
+TT_Error TT_Load_Glyph_Bitmap(TT_Face face, TT_Instance instance, TT_UShort glyph_index, TT_SBit_Image* image);
+
+// PostScript glyph names ('post').
+struct TT_Post {
+  TT_Fixed format;
+  uint16_t num_glyphs;  // glyphs the table names
+  bool loaded;
+};
+
+TT_Error TT_Init_Post_Extension(TT_Engine engine);
+TT_Error TT_Load_PS_Names(TT_Face face, TT_Post* post);
+// The glyph's name, valid while the face is open. On any error *name is set
+// to an empty string, never left dangling.
+TT_Error TT_Get_PS_Name(TT_Face face, TT_UShort index, const char** name);
+
+// Kerning ('kern'). Version 0 (Windows) and 1.0 (Apple) headers; coverage is
+// reported with the Windows meaning: bit 0 horizontal, bit 1 minimum,
+// bit 2 cross-stream, bit 3 override.
+struct TT_Kern_0_Pair {
+  TT_UShort left;
+  TT_UShort right;
+  TT_Short value;  // font units
+};
+
+struct TT_Kern_0 {
+  TT_UShort nPairs;
+  TT_UShort searchRange;
+  TT_UShort entrySelector;
+  TT_UShort rangeShift;
+  const TT_Kern_0_Pair* pairs;  // in the font's order
+};
+
+// Class kerning, decoded: value of (left, right) is
+// values[left_class[left - left_first] * n_right_classes + right_class[right - right_first]]
+// for glyphs inside both ranges, 0 elsewhere.
+struct TT_Kern_2 {
+  TT_UShort left_first;
+  TT_UShort left_count;
+  const TT_UShort* left_class;
+  TT_UShort right_first;
+  TT_UShort right_count;
+  const TT_UShort* right_class;
+  TT_UShort n_left_classes;
+  TT_UShort n_right_classes;
+  const TT_Short* values;
+};
+
+struct TT_Kern_Subtable {
+  bool loaded;
+  TT_UShort version;
+  TT_UShort coverage;
+  TT_UShort format;
+  TT_ULong offset;  // in the 'kern' table
+  TT_ULong length;
+  TT_Kern_0 kern0;  // format 0, once loaded
+  TT_Kern_2 kern2;  // format 2, once loaded
+};
+
+struct TT_Kerning {
+  TT_Fixed version;  // 0, or 0x00010000 for Apple's header
+  TT_UShort nTables;
+  const TT_Kern_Subtable* tables;  // the face's own records: a load shows through
+};
+
+TT_Error TT_Init_Kerning_Extension(TT_Engine engine);
+// 0 also for a font without 'kern' (then nTables is 0).
+TT_Error TT_Get_Kerning_Directory(TT_Face face, TT_Kerning* directory);
+TT_Error TT_Load_Kerning_Table(TT_Face face, TT_UShort kern_index);
+
+// Glyph classes (GDEF). A record is plain data the caller keeps; the engine
+// ties it to its table.
+struct TT_GDEF {
+  uintptr_t z;  // 0 until loaded or built
+};
+
+// Property words.
+enum : TT_UShort {
+  TTO_BASE_GLYPH = 0x0002,
+  TTO_LIGATURE = 0x0004,
+  TTO_MARK = 0x0008,
+  TTO_COMPONENT = 0x0010,
+};
+
+TT_Error TT_Init_GDEF_Extension(TT_Engine engine);
+// 0 loaded; TT_Err_Table_Missing when the font has none, and the record is
+// then still tied to the face, so that TT_GDEF_Build_ClassDefinition can
+// fill it.
+TT_Error TT_Load_GDEF_Table(TT_Face face, TT_GDEF* gdef);
+// The glyph's class as a property word: TTO_BASE_GLYPH, TTO_LIGATURE,
+// TTO_MARK (with the mark attachment class in the high byte),
+// TTO_COMPONENT, or 0 when unclassified.
+TT_Error TT_GDEF_Get_Glyph_Property(TT_GDEF* gdef, TT_UShort glyph, TT_UShort* property);
+// A glyph class definition for a font without one: glyph_array ascending,
+// each below num_glyphs; classes 1 base, 2 ligature, 3 mark, 4 component.
+TT_Error TT_GDEF_Build_ClassDefinition(TT_GDEF* gdef, TT_UShort num_glyphs, TT_UShort glyph_count,
+                                       const TT_UShort* glyph_array, const TT_UShort* class_array);
+
+// Substitution (GSUB).
+struct TT_GSUB {
+  uintptr_t z;  // 0 until loaded
+};
+
+// A glyph string: `length` glyphs from `string`, with a property word for
+// each in `properties`. An output string gets arrays allocated with malloc,
+// which the caller releases with free.
+struct TT_GSUB_String {
+  TT_ULong length;
+  TT_ULong pos;
+  TT_ULong allocated;
+  TT_UShort* string;
+  TT_UShort* properties;
+};
+
+// Picks one of the alternates an alternate substitution offers: returns an
+// index below num_alternates.
+using TT_GSUB_Alternate_Function = TT_UShort (*)(TT_ULong pos, TT_UShort glyph, TT_UShort num_alternates,
+                                                 TT_UShort* alternates, void* data);
+
+TT_Error TT_Init_GSUB_Extension(TT_Engine engine);
+// 0 loaded; TT_Err_Table_Missing when the font has none. gdef may be null.
+TT_Error TT_Load_GSUB_Table(TT_Face face, TT_GSUB* gsub, TT_GDEF* gdef);
+TT_Error TT_GSUB_Select_Script(TT_GSUB* gsub, TT_ULong script_tag, TT_UShort* script_index);
+// *req_feature_index is 0xFFFF when the language system has no required feature.
+TT_Error TT_GSUB_Select_Language(TT_GSUB* gsub, TT_ULong language_tag, TT_UShort script_index,
+                                 TT_UShort* language_index, TT_UShort* req_feature_index);
+// language_index 0xFFFF: the script's default language system.
+TT_Error TT_GSUB_Select_Feature(TT_GSUB* gsub, TT_ULong feature_tag, TT_UShort script_index,
+                                TT_UShort language_index, TT_UShort* feature_index);
+TT_Error TT_GSUB_Clear_Features(TT_GSUB* gsub);
+// The feature acts at a position whose property word W has (W & property) != property.
+TT_Error TT_GSUB_Add_Feature(TT_GSUB* gsub, TT_UShort feature_index, TT_UShort property);
+TT_Error TT_GSUB_Register_Alternate_Function(TT_GSUB* gsub, TT_GSUB_Alternate_Function function, void* data);
+// 0 when something was substituted, TT_Err_GSUB_No_Substitution (0x1002)
+// when nothing was; in both cases `out` holds new arrays.
+TT_Error TT_GSUB_Apply_String(TT_GSUB* gsub, TT_GSUB_String* in, TT_GSUB_String* out);
