@@ -462,10 +462,10 @@ struct TT_GDEF {
 
 // Property words.
 enum : TT_UShort {
-  TTO_BASE_GLYPH = 0x0002,
-  TTO_LIGATURE = 0x0004,
-  TTO_MARK = 0x0008,
-  TTO_COMPONENT = 0x0010,
+  TT_GDEF_Base_Glyph = 0x0002,
+  TT_GDEF_Ligature = 0x0004,
+  TT_GDEF_Mark = 0x0008,
+  TT_GDEF_Component = 0x0010,
 };
 
 TT_Error TT_Init_GDEF_Extension(TT_Engine engine);
@@ -473,9 +473,9 @@ TT_Error TT_Init_GDEF_Extension(TT_Engine engine);
 // then still tied to the face, so that TT_GDEF_Build_ClassDefinition can
 // fill it.
 TT_Error TT_Load_GDEF_Table(TT_Face face, TT_GDEF* gdef);
-// The glyph's class as a property word: TTO_BASE_GLYPH, TTO_LIGATURE,
-// TTO_MARK (with the mark attachment class in the high byte),
-// TTO_COMPONENT, or 0 when unclassified.
+// The glyph's class as a property word: TT_GDEF_Base_Glyph, TT_GDEF_Ligature,
+// TT_GDEF_Mark (with the mark attachment class in the high byte),
+// TT_GDEF_Component, or 0 when unclassified.
 TT_Error TT_GDEF_Get_Glyph_Property(TT_GDEF* gdef, TT_UShort glyph, TT_UShort* property);
 // A glyph class definition for a font without one: glyph_array ascending,
 // each below num_glyphs; classes 1 base, 2 ligature, 3 mark, 4 component.
