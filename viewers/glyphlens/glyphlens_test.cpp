@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -249,7 +250,7 @@ TEST(GlyphlensNames, StatusLineNamesTheGlyphAndALongNameIsCut) {
 struct View {
   bool gray = false;
   int zoom = 1;
-  int angleSteps = 0;  // "b" presses: 16 steps, 1/64 of a turn, each
+  std::string angleKeys;  // the keys that turn it
   TT_Matrix rotation = {};
 };
 
@@ -301,7 +302,7 @@ Screen ByHand(const std::string& font, int glyphIndex, const View& view) {
   EXPECT_EQ(TT_Set_Instance_Resolutions(instance, 96, 96), 0);
   EXPECT_EQ(TT_Set_Instance_CharSize(instance, 150 / view.zoom * 64), 0);
   TT_Get_Instance_Metrics(instance, &metrics);
-  if (view.angleSteps != 0) TT_Set_Instance_Transform_Flags(instance, 1, 0);
+  if (!view.angleKeys.empty()) TT_Set_Instance_Transform_Flags(instance, 1, 0);
   const TT_Header& head = properties.header;
   const int pivotX = metrics.x_ppem * ((head.xMax - head.xMin) / 2) / head.units_per_em / 4;
   const int pivotY = metrics.y_ppem * ((head.yMax - head.yMin) / 2) / head.units_per_em / 4;
@@ -309,11 +310,11 @@ Screen ByHand(const std::string& font, int glyphIndex, const View& view) {
   const int originY = screen.height / 2 - pivotY;
 
   EXPECT_EQ(TT_Load_Glyph(instance, glyph, static_cast<TT_UShort>(glyphIndex), TTLOAD_DEFAULT), 0);
-  if (view.angleSteps != 0 || view.zoom != 1) {
+  if (!view.angleKeys.empty() || view.zoom != 1) {
     TT_Outline outline;
     EXPECT_EQ(TT_Get_Glyph_Outline(glyph, &outline), 0);
     TT_Translate_Outline(&outline, -pivotX * 64, -pivotY * 64);
-    if (view.angleSteps != 0) TT_Transform_Outline(&outline, &view.rotation);
+    if (!view.angleKeys.empty()) TT_Transform_Outline(&outline, &view.rotation);
     const TT_Matrix zoom = {view.zoom * 65536, 0, 0, view.zoom * 65536};
     if (view.zoom != 1) TT_Transform_Outline(&outline, &zoom);
     TT_Translate_Outline(&outline, pivotX * 64, pivotY * 64);
@@ -382,24 +383,33 @@ TEST(GlyphlensPicture, TurnedAndMagnifiedGlyphMatchesTheSameDoneByHand) {
   // an eighth of a turn gives 46340 for both.
   const TT_Matrix quarter = {0, 65535, -65535, 0};
   const TT_Matrix eighth = {46340, 46340, -46340, 46340};
+  // "x" from 0 turns to 1023, one step short of a full turn.
+  const float theta = static_cast<float>(1023 * 3.1415926535 * 0.001953125);
+  const auto c1023 = static_cast<TT_Fixed>(std::cos(static_cast<double>(theta)) * 65536.0);
+  const auto s1023 = static_cast<TT_Fixed>(std::sin(static_cast<double>(theta)) * 65536.0);
+  ASSERT_EQ(c1023, 65534);
+  ASSERT_EQ(s1023, -402);
+  const TT_Matrix back = {c1023, s1023, -s1023, c1023};
+  const std::string b16(16, 'b');
   struct Case {
     View view;
     std::string name;
   };
   const std::vector<Case> cases = {
-      {{false, 8, 0, {}}, "mono zoom 8"},
-      {{false, 1, 16, quarter}, "mono angle 256"},
-      {{false, 8, 16, quarter}, "mono zoom 8 angle 256"},
-      {{false, 8, 8, eighth}, "mono zoom 8 angle 128"},
-      {{true, 8, 16, quarter}, "gray zoom 8 angle 256"},
-      {{true, 1, 16, quarter}, "gray angle 256"},
+      {{false, 8, "", {}}, "mono zoom 8"},
+      {{false, 1, b16, quarter}, "mono angle 256"},
+      {{false, 8, b16, quarter}, "mono zoom 8 angle 256"},
+      {{false, 8, "bbbbbbbb", eighth}, "mono zoom 8 angle 128"},
+      {{false, 8, "x", back}, "mono zoom 8 angle 1023"},
+      {{true, 8, b16, quarter}, "gray zoom 8 angle 256"},
+      {{true, 1, b16, quarter}, "gray angle 256"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args;
     if (c.view.gray) args.push_back("-g");
     args.insert(args.end(), {"-n", "-z", std::to_string(c.view.zoom), kDejaVu});
-    const std::string keys = StepTo(glyph) + std::string(static_cast<size_t>(c.view.angleSteps), 'b');
+    const std::string keys = StepTo(glyph) + c.view.angleKeys;
     const Shown shown = Show(args, keys);
     EXPECT_EQ(shown.result.out, "Fails = 0.\n");
     const Screen expected = ByHand(kDejaVu, glyph, c.view);
@@ -421,7 +431,7 @@ TEST(GlyphlensPicture, GridFromZoom5OnOnly) {
       args.insert(args.end(), {"-n", "-z", std::to_string(zoom), kBoxes});
       const Shown shown = Show(args, "l");
       EXPECT_EQ(shown.result.out, "Fails = 0.\n");
-      const Screen expected = ByHand(kBoxes, 1, View{gray, zoom, 0, {}});
+      const Screen expected = ByHand(kBoxes, 1, View{gray, zoom, "", {}});
       EXPECT_EQ(CountInk(expected) == 0, zoom == 4);
       EXPECT_EQ(Differences(shown, expected, 1), 0);
     }
@@ -429,11 +439,11 @@ TEST(GlyphlensPicture, GridFromZoom5OnOnly) {
   // The mono grid's rows at -z 5: origin 315 is a multiple of 5, so rows
   // 0, 5, 10, ... are grid rows: an even one is every other pixel from
   // column 0, an odd one from column 1.
-  const Screen mono = ByHand(kBoxes, 1, View{false, 5, 0, {}});
+  const Screen mono = ByHand(kBoxes, 1, View{false, 5, "", {}});
   EXPECT_EQ(mono.bits[0], 0xAA);
   EXPECT_EQ(mono.bits[5 * 80], 0x55);
   // In gray a grid pixel on black is colour 4 - 0.
-  const Screen gray = ByHand(kBoxes, 1, View{true, 5, 0, {}});
+  const Screen gray = ByHand(kBoxes, 1, View{true, 5, "", {}});
   EXPECT_EQ(gray.At(0, 0), 4);
 }
 
