@@ -150,6 +150,33 @@ TEST(ProbeTerminal, EndingSignalsRestoreTheTerminal) {
   }
 }
 
+TEST(ProbeTerminal, CtrlZGivesTheTerminalBackAndContinuingTakesItAgain) {
+  BackgroundProgram program({Probe}, TerminalScreen, BackgroundProgram::OnTerminal);
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.WaitFor("probe mono  events: 0  last: none 0")) << program.Output();
+  const size_t drawn = program.Output().size();
+  ASSERT_TRUE(program.Type("\x1a"));  // Ctrl-Z
+  ASSERT_TRUE(program.WaitForStop());
+  // Stopped: the shell's screen and its cooked, echoing terminal are back.
+  ExpectSameSettings(program.TerminalSettings(), program.OriginalSettings());
+  ASSERT_TRUE(program.WaitFor(LeaveScreen, 20, drawn)) << program.Output();
+  const size_t stopped = program.Output().size();
+
+  program.Signal(SIGCONT);
+  // The picture's screen and raw keys again, and the whole picture drawn
+  // anew, status line included.
+  ASSERT_TRUE(program.WaitFor(EnterScreen, 20, stopped)) << program.Output();
+  ASSERT_TRUE(program.WaitFor("probe mono  events: 0  last: none 0", 20, stopped)) << program.Output();
+  EXPECT_EQ(program.TerminalSettings().c_lflag & (ICANON | ECHO), 0u);
+  ASSERT_TRUE(program.Type("l"));
+  ASSERT_TRUE(program.WaitFor("glyph 1", 20, stopped)) << program.Output();
+  ASSERT_TRUE(program.Type("q"));
+  const int status = program.Finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectSameSettings(program.TerminalSettings(), program.OriginalSettings());
+}
+
 TEST(ProbeTerminal, WithoutADisplayTheTerminalIsChosen) {
   BackgroundProgram program({Probe},
                             {{"QUILLMARK_SCREEN", std::nullopt}, {"QUILLMARK_KEYS", std::nullopt},

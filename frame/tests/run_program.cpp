@@ -204,13 +204,25 @@ bool BackgroundProgram::Drain(int milliseconds) {
   return output_fd_ >= 0;
 }
 
-bool BackgroundProgram::WaitFor(const std::string& text, int seconds) {
+bool BackgroundProgram::WaitFor(const std::string& text, int seconds, size_t from) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (output_.find(text) == std::string::npos) {
+  auto found = [&] { return output_.size() >= from && output_.find(text, from) != std::string::npos; };
+  while (!found()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!Drain(100)) return output_.find(text) != std::string::npos;  // the output has ended
+    if (!Drain(100)) return found();  // the output has ended
   }
   return true;
+}
+
+bool BackgroundProgram::WaitForStop(int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    int status = 0;
+    const pid_t got = waitpid(pid_, &status, WNOHANG | WUNTRACED);
+    if (got == pid_ && WIFSTOPPED(status)) return true;
+    if (got == pid_ || got < 0 || std::chrono::steady_clock::now() > deadline) return false;
+    if (!Drain(20)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 int BackgroundProgram::Finish(int seconds) {

@@ -44,8 +44,11 @@ class BackgroundProgram {
   BackgroundProgram(const std::vector<std::string>& argv, const EnvironmentChanges& changes, Where where = OnPipe);
   ~BackgroundProgram();
   bool Started() const { return pid_ > 0; }
-  // Collects output until it holds `text`; false after `seconds`.
-  bool WaitFor(const std::string& text, int seconds = 20);
+  // Collects output until it holds `text` at or after offset `from`; false
+  // after `seconds`.
+  bool WaitFor(const std::string& text, int seconds = 20, size_t from = 0);
+  // Waits until the program has stopped (a stop signal); false after `seconds`.
+  bool WaitForStop(int seconds = 20);
   // Waits for the end; the wait status, or -1 after `seconds` (then killed).
   int Finish(int seconds = 20);
   void Signal(int signal);

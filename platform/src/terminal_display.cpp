@@ -8,7 +8,9 @@
 // again once the terminal is back in its own state, so a message printed in
 // graphics mode (Fatal's, say) can still be read afterwards. The terminal's
 // own state comes back when graphics mode is left, at exit, and on SIGINT,
-// SIGTERM and SIGHUP.
+// SIGTERM and SIGHUP. Ctrl-Z (SIGTSTP) gives the terminal back for the time
+// the program is stopped; SIGCONT takes it again and shows the whole picture
+// anew.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -34,10 +36,13 @@ struct SavedTerminal {
   volatile sig_atomic_t active = 0;
   int tty = -1;
   termios settings{};
+  termios raw{};
+  volatile sig_atomic_t suspended = 0;
+  volatile sig_atomic_t redraw = 0;  // set on SIGCONT: the terminal holds nothing of ours
   int capture = -1;        // file holding what was written to the redirected streams
   int savedOutput = -1;    // the standard output and error as they were
   int savedError = -1;
-  struct sigaction oldInt {}, oldTerm{}, oldHup{};
+  struct sigaction oldInt {}, oldTerm{}, oldHup{}, oldStop{}, oldCont{};
 };
 SavedTerminal Saved;
 bool ExitHookInstalled = false;
@@ -52,13 +57,15 @@ void WriteAll(int fd, const char* data, size_t size) {
   }
 }
 
+// CAN first: a signal may have cut a colour sequence of the picture short.
+constexpr char LeaveSequence[] = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
+
 // Async-signal-safe: only write, tcsetattr, dup2, pread and close.
 void RestoreTerminal() {
   if (!Saved.active) return;
   Saved.active = 0;
-  // CAN first: a signal may have cut a colour sequence of the picture short.
-  static const char reset[] = "\x18\x1b[0m\x1b[?25h\x1b[?1049l";
-  WriteAll(Saved.tty, reset, sizeof reset - 1);
+  WriteAll(Saved.tty, LeaveSequence, sizeof LeaveSequence - 1);
   // Keys typed but never read (while a program drew without waiting) are
   // dropped rather than handed to the shell.
   tcsetattr(Saved.tty, TCSAFLUSH, &Saved.settings);
@@ -104,6 +111,35 @@ void OnSignal(int signal) {
   sigemptyset(&plain.sa_mask);
   sigaction(signal, &plain, nullptr);
   raise(signal);
+}
+
+// Ctrl-Z: the shell gets its terminal back as it was, then the program
+// stops. SIGSTOP rather than SIGTSTP stops it, because the kernel drops a
+// SIGTSTP whose default action is due in a process group without a parent
+// shell (a program started from a script), and the user asked for a stop.
+// Async-signal-safe: only write, tcsetattr and kill.
+void OnStop(int) {
+  const int savedErrno = errno;
+  if (Saved.active && !Saved.suspended) {
+    Saved.suspended = 1;
+    WriteAll(Saved.tty, LeaveSequence, sizeof LeaveSequence - 1);
+    tcsetattr(Saved.tty, TCSADRAIN, &Saved.settings);
+  }
+  kill(getpid(), SIGSTOP);
+  errno = savedErrno;
+}
+
+// Back from a stop: raw keys and the picture's screen again; the picture
+// itself is drawn anew by the device outside the handler.
+void OnContinue(int) {
+  const int savedErrno = errno;
+  if (Saved.active && Saved.suspended) {
+    Saved.suspended = 0;
+    tcsetattr(Saved.tty, TCSADRAIN, &Saved.raw);
+    WriteAll(Saved.tty, EnterSequence, sizeof EnterSequence - 1);
+    Saved.redraw = 1;
+  }
+  errno = savedErrno;
 }
 
 void OnExit() {
@@ -153,6 +189,8 @@ class TerminalDisplay final : public Display {
     sigaction(SIGINT, &Saved.oldInt, nullptr);
     sigaction(SIGTERM, &Saved.oldTerm, nullptr);
     sigaction(SIGHUP, &Saved.oldHup, nullptr);
+    sigaction(SIGTSTP, &Saved.oldStop, nullptr);
+    sigaction(SIGCONT, &Saved.oldCont, nullptr);
   }
 
   void Show() override;
@@ -248,13 +286,15 @@ void TerminalDisplay::Compose(int columns, int rows, std::vector<Cell>& cells) {
 }
 
 void TerminalDisplay::Show() {
-  if (!Saved.active) return;
+  if (!Saved.active || Saved.suspended) return;
   int columns, rows;
   TerminalSize(columns, rows);
   std::vector<Cell> cells;
   Compose(columns, rows, cells);
   out_.clear();
-  const bool full = columns != shownColumns_ || rows != shownRows_;
+  const bool resumed = Saved.redraw != 0;
+  Saved.redraw = 0;
+  const bool full = resumed || columns != shownColumns_ || rows != shownRows_;
   if (full) {
     out_ += "\x1b[0m\x1b[2J";
     shown_.assign(cells.size(), Cell{});
@@ -314,6 +354,10 @@ int TerminalDisplay::ReadKey() {
     pollfd p{Saved.tty, POLLIN, 0};
     const int ready = poll(&p, 1, 200);
     if (ready < 0 && errno != EINTR) return 27;
+    if (Saved.redraw) {
+      Show();
+      continue;
+    }
     if (ready <= 0) {
       // Follow a change of the terminal's size while waiting.
       int columns, rows;
@@ -371,6 +415,17 @@ std::unique_ptr<Display> OpenTerminalDisplay(const Geometry& g, std::string& why
   sigaction(SIGINT, &handler, &Saved.oldInt);
   sigaction(SIGTERM, &handler, &Saved.oldTerm);
   sigaction(SIGHUP, &handler, &Saved.oldHup);
+  struct sigaction stop {};
+  stop.sa_handler = OnStop;
+  sigemptyset(&stop.sa_mask);
+  for (const int signal : EndingSignals) sigaddset(&stop.sa_mask, signal);
+  sigaddset(&stop.sa_mask, SIGCONT);
+  sigaction(SIGTSTP, &stop, &Saved.oldStop);
+  struct sigaction resume {};
+  resume.sa_handler = OnContinue;
+  sigemptyset(&resume.sa_mask);
+  for (const int signal : EndingSignals) sigaddset(&resume.sa_mask, signal);
+  sigaction(SIGCONT, &resume, &Saved.oldCont);
 
   // Raw keys: no echo, no line buffering, Enter as 13, no flow control.
   // Ctrl-C still interrupts, and the terminal is put right on the way out.
@@ -380,10 +435,12 @@ std::unique_ptr<Display> OpenTerminalDisplay(const Geometry& g, std::string& why
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(tty, TCSADRAIN, &raw);
+  Saved.raw = raw;
+  Saved.suspended = 0;
+  Saved.redraw = 0;
   Saved.active = 1;
   CaptureStandardStreams();
-  static const char enter[] = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
-  WriteAll(tty, enter, sizeof enter - 1);
+  WriteAll(tty, EnterSequence, sizeof EnterSequence - 1);
   return std::make_unique<TerminalDisplay>(g);
 }
 

@@ -1,6 +1,5 @@
 #!/usr/bin/python3
-# Makes the tiny TrueType fonts that the sampleline and rasterbench tests run
-# on. Run with Debian's python3 (it carries fontTools); the fonts it writes are
+# Makes the tiny TrueType fonts that the viewer tests run on. Run with Debian's python3 (it carries fontTools); the fonts it writes are
 # committed, so the tests never need fontTools.
 #
 #   /usr/bin/python3 viewers/testdata/make_fixtures.py
@@ -20,6 +19,12 @@
 # huge.ttf     16 units per em and advances of 32767 units: at 6000 points
 #              (8000 pixels per em) one advance is about 2^30 in 26.6, so a
 #              few of them pass the 32-bit range.
+# sbit.ttf     boxes with embedded bitmaps in one strike of 16 pixels per em
+#              (12 points at 96 dpi), written by hand: glyphs 1 and 2 have
+#              bitmaps unlike their outlines, glyph 3's bitmap data is cut
+#              short by the end of 'EBDT', glyphs 0, 4 and 5 have none.
+# names.ttf    'post' format 2 names, one of them 200 characters long, and a
+#              (3,1) map with gaps: nothing at code 0, the last code 0x4000.
 import os
 import struct
 
@@ -206,8 +211,93 @@ def write_sfnt(path, tables):
     open(path, "wb").write(header + directory + body)
 
 
+def small_bitmap(width, height, bearing_x, bearing_y, advance, rows):
+    """Image format 1: small metrics, then byte-aligned rows."""
+    data = struct.pack(">BBbbB", height, width, bearing_x, bearing_y, advance)
+    for row in rows:
+        data += bytes(row)
+    return data
+
+
+def make_sbit():
+    order = [".notdef", "full", "wide", "cut", "plain", "last"]
+    glyphs = {
+        ".notdef": (rect(50, 0, 450, 700), 500),
+        "full": (rect(0, 0, 1000, 500), 1000),   # 16 x 8 px outline
+        "wide": (rect(0, 0, 500, 1000), 500),    # 8 x 16 px outline
+        "cut": (rect(0, 0, 500, 500), 500),
+        "plain": (rect(0, 0, 500, 500), 500),
+        "last": (rect(0, 0, 500, 500), 500),
+    }
+    path = os.path.join(HERE, "sbit.ttf")
+    build(path, order, glyphs, [subtable(4, 3, 1, {0x41 + i: name for i, name in enumerate(order[1:])})],
+          "Sbit")
+    font = TTFont(path, recalcTimestamp=False)
+    tables = {tag: font.reader[tag] for tag in font.reader.keys()}
+
+    # EBDT: header, then the images of glyphs 1 and 2, then glyph 3's, which
+    # claims 8 rows of which only 2 bytes are in the table.
+    ebdt = struct.pack(">I", 0x00020000)
+    first_images = ebdt_start = len(ebdt)
+    # Glyph 1: a solid 8 x 8 block, 1 px right of the pen, its top 8 px up.
+    image1 = small_bitmap(8, 8, 1, 8, 10, [[0xFF]] * 8)
+    # Glyph 2: 12 px wide, 3 rows, the middle one empty, 2 px below the baseline.
+    image2 = small_bitmap(12, 3, 0, 1, 13, [[0xFF, 0xF0], [0x00, 0x00], [0xFF, 0xF0]])
+    ebdt += image1 + image2
+    cut_start = len(ebdt)
+    image3 = small_bitmap(8, 8, 0, 8, 9, [[0xFF], [0xFF]])
+    ebdt += image3
+
+    # EBLC: one strike of two index subtables, both index format 1.
+    ranges = [
+        (1, 2, first_images, [0, len(image1), len(image1) + len(image2)]),
+        (3, 3, cut_start, [0, 5 + 8]),  # says 8 rows: runs past the table's end
+    ]
+    array = b""
+    subtables = b""
+    array_size = 8 * len(ranges)
+    for first, last, image_offset, offsets in ranges:
+        array += struct.pack(">HHI", first, last, array_size + len(subtables))
+        subtables += struct.pack(">HHI", 1, 1, image_offset)
+        subtables += b"".join(struct.pack(">I", o) for o in offsets)
+    index_tables = array + subtables
+    hori = struct.pack(">bbBbbbbbbbbb", 12, -4, 16, 1, 0, 0, 0, 0, 12, -4, 0, 0)
+    vert = struct.pack(">bbBbbbbbbbbb", 8, -8, 16, 0, 1, 0, 0, 0, 0, 0, 0, 0)
+    header_size = 8
+    size_record = struct.pack(">IIII", header_size + 48, len(index_tables), len(ranges), 0)
+    size_record += hori + vert + struct.pack(">HHBBBb", 1, 3, 16, 16, 1, 1)
+    assert len(size_record) == 48
+    eblc = struct.pack(">II", 0x00020000, 1) + size_record + index_tables
+    assert ebdt_start == 4
+    tables["EBLC"] = eblc
+    tables["EBDT"] = ebdt
+    write_sfnt(path, tables)
+
+
+LONG_NAME = "L" + "o" * 198 + "g"
+
+
+def make_names():
+    order = [".notdef", "space", "alpha.test", "A", LONG_NAME, "broken"]
+    glyphs = {
+        ".notdef": (rect(50, 0, 450, 700), 500),
+        "space": (empty_glyph(), 500),
+        "alpha.test": (rect(100, 0, 600, 500), 700),
+        "A": (rect(0, 0, 600, 700), 600),
+        LONG_NAME: (rect(0, 0, 300, 300), 300),
+        "broken": (rect(0, 0, 1000, 500), 1000),
+    }
+    path = os.path.join(HERE, "names.ttf")
+    build(path, order, glyphs,
+          [subtable(4, 3, 1, {0x20: "space", 0x41: "A", 0x3B1: "alpha.test", 0x4000: LONG_NAME,
+                              0x58: "broken"})], "Names")
+    damage_glyph(path, order.index("broken"))
+
+
 if __name__ == "__main__":
     make_boxes()
     make_many()
     make_empty()
     make_huge()
+    make_sbit()
+    make_names()
