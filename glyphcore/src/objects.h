@@ -11,6 +11,8 @@
 
 #include "cmap/cmap.h"
 #include "font_file.h"
+#include "gdef/gdef.h"
+#include "gsub/gsub.h"
 #include "glyph/zone.h"
 #include "handles.h"
 #include "raster/raster.h"
@@ -100,6 +102,9 @@ struct Face {
 
   std::vector<std::unique_ptr<Instance>> instances;
   std::vector<std::unique_ptr<Glyph>> glyphs;
+  // One of each per TT_Load_GDEF_Table and TT_Load_GSUB_Table call.
+  std::vector<std::unique_ptr<Gdef>> gdefs;
+  std::vector<std::unique_ptr<Gsub>> gsubs;
 
   Span file_bytes() const { return file.bytes(); }
   // Bytes of a table: TT_Err_Table_Missing or TT_Err_Damaged_Table otherwise.
@@ -109,7 +114,8 @@ struct Face {
   void EnsureCMap();
 };
 
-// Releases a face's instances, glyphs and character maps with their handles.
+// Releases a face's instances, glyphs, character maps and layout tables
+// with their handles.
 void ReleaseFaceContents(Face* face);
 
 }  // namespace glyphcore
