@@ -5,6 +5,8 @@
 //   glyphprobe outline [-c N] -s P [-H] FONT GLYPH
 //   glyphprobe render [-c N] -s P [-H] [-g] FONT GLYPH
 //   glyphprobe cmap [-c N] FONT PLATFORM ENCODING CODE...
+//   glyphprobe gdef [-c N] FONT GLYPH...
+//   glyphprobe gsub [-c N] -S SCRIPT [-L LANG] [-F FEATURE]... [-A] FONT TEXT
 //
 // Status 0 with the JSON; a font that cannot be opened or a bad argument
 // gives a message on standard error and status 1.
@@ -174,5 +176,7 @@ int main(int argc, char** argv) {
   if (command == "outline") return Outline(ParseOptions(argc, argv, 2, "c:s:H"));
   if (command == "render") return Render(ParseOptions(argc, argv, 2, "c:s:Hg"));
   if (command == "cmap") return CMap(ParseOptions(argc, argv, 2, "c:"));
+  if (command == "gdef") return Gdef(ParseOptions(argc, argv, 2, "c:"));
+  if (command == "gsub") return Gsub(ParseOptions(argc, argv, 2, "c:S:L:F:A"));
   Usage("unknown subcommand '" + std::string(command) + "'");
 }

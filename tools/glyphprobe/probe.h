@@ -73,5 +73,7 @@ int Info(const Options& o);
 int Outline(const Options& o);
 int Render(const Options& o);
 int CMap(const Options& o);
+int Gdef(const Options& o);
+int Gsub(const Options& o);
 
 }  // namespace probe
