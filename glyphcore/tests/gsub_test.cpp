@@ -227,7 +227,7 @@ TEST_F(GsubTest, LimitsEndWithACode) {
     }
   }
   // An input longer than the engine takes.
-  std::vector<TT_UShort> huge((1u << 20) + 1, 2);
+  std::vector<TT_UShort> huge((1u << 16) + 1, 2);
   TT_GSUB_String in{static_cast<TT_ULong>(huge.size()), 0, 0, huge.data(), nullptr}, out{};
   EXPECT_EQ(TT_GSUB_Apply_String(&gsub, &in, &out), TT_Err_GSUB_String_Too_Long);
 }

@@ -58,6 +58,9 @@ bool Apply::SetSequence(size_t pos, const uint16_t* glyphs, size_t count) {
     Fail(TT_Err_GSUB_String_Too_Long);
     return false;
   }
+  // Inserting moves the rest of the string: a step per 64 glyphs moved,
+  // so that a lookup lengthening a long string at every glyph stays bounded.
+  if (!Spend((buf.size() - pos) / 64)) return false;
   const Slot model{0, buf[pos].property, kUnknown};
   buf.insert(buf.begin() + static_cast<std::ptrdiff_t>(pos) + 1, count - 1, model);
   for (size_t i = 0; i < count; ++i) buf[pos + i] = {glyphs[i], model.property, kUnknown};
@@ -66,6 +69,7 @@ bool Apply::SetSequence(size_t pos, const uint16_t* glyphs, size_t count) {
 }
 
 void Apply::Ligate(const Lookup& lookup, size_t pos, size_t end, uint16_t ligature) {
+  Spend((buf.size() - pos) / 64);  // the glyphs moved; a failure ends the walk after this edit
   size_t w = pos + 1;
   for (size_t r = pos + 1; r < end; ++r)
     if (Ignored(lookup, r)) buf[w++] = buf[r];
