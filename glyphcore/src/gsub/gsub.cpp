@@ -180,12 +180,12 @@ const Lookup& Gsub::GetLookup(uint16_t index) {
   }
   l.subtable_count = count;
   l.type = type;
-  // An extension lookup walks the string as the lookups it wraps do.
+  // An extension lookup walks the string as the lookups it wraps do; they
+  // all have one type, so the first tells (looking further could cost a
+  // pass over every subtable of every lookup).
   if (type == gsub::kExtension) {
-    l.type = 0;
     gsub::Subtable first;
-    for (uint16_t i = 0; i < count && l.type == 0; ++i)
-      if (GetSubtable(l, i, &first)) l.type = first.type;
+    l.type = count > 0 && GetSubtable(l, 0, &first) ? first.type : 0;
   }
   return l;
 }
