@@ -149,6 +149,7 @@ void Apply::ApplyRecords(const Lookup& context, size_t pos, size_t* end, Span ru
                          uint16_t count) {
   Reader r(rules);
   for (uint16_t i = 0; i < count; ++i) {
+    if (!Spend()) return;
     const uint16_t sequence = r.U16At(records + 4 * size_t{i});
     const uint16_t index = r.U16At(records + 4 * size_t{i} + 2);
     if (!r.ok()) return;
@@ -156,7 +157,7 @@ void Apply::ApplyRecords(const Lookup& context, size_t pos, size_t* end, Span ru
     // The sequence index counts the input glyphs as they stand now, after
     // the records before this one; the glyphs the context skips do not count.
     size_t at = Next(context, pos);
-    for (uint16_t k = 0; k < sequence && at < *end; ++k) at = Next(context, at + 1);
+    for (uint16_t k = 0; k < sequence && at < *end && Spend(); ++k) at = Next(context, at + 1);
     if (failed()) return;
     if (at >= *end) continue;
     if (depth >= limits::kGsubNestingDepth) {
