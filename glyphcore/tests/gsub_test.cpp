@@ -133,6 +133,25 @@ TEST_F(GsubTest, AlternateFunctionChooses) {
   auto wild = [](TT_ULong, TT_UShort, TT_UShort, TT_UShort*, void*) -> TT_UShort { return 7; };
   ASSERT_EQ(TT_GSUB_Register_Alternate_Function(&gsub, wild, nullptr), TT_Err_Ok);
   EXPECT_EQ(Text(Apply(Glyphs("a")).glyphs), "[a1]");
+  // The function cannot change the selection being walked.
+  struct Calls {
+    TT_GSUB* gsub;
+    TT_Error clear, add, apply;
+  } calls{&gsub, 0, 0, 0};
+  auto meddle = [](TT_ULong, TT_UShort, TT_UShort, TT_UShort*, void* data) -> TT_UShort {
+    auto* c = static_cast<Calls*>(data);
+    c->clear = TT_GSUB_Clear_Features(c->gsub);
+    c->add = TT_GSUB_Add_Feature(c->gsub, 0, 0xFFFF);
+    TT_GSUB_String in{}, out{};
+    c->apply = TT_GSUB_Apply_String(c->gsub, &in, &out);
+    return 1;
+  };
+  ASSERT_EQ(TT_GSUB_Register_Alternate_Function(&gsub, meddle, &calls), TT_Err_Ok);
+  EXPECT_EQ(Text(Apply(Glyphs("aa")).glyphs), "[a2][a2]");
+  EXPECT_EQ(calls.clear, TT_Err_Invalid_Argument);
+  EXPECT_EQ(calls.add, TT_Err_Invalid_Argument);
+  EXPECT_EQ(calls.apply, TT_Err_Invalid_Argument);
+  EXPECT_EQ(Text(Apply(Glyphs("a")).glyphs), "[a2]");  // the selection stands
 }
 
 TEST_F(GsubTest, SelectScriptLanguageFeature) {
