@@ -11,7 +11,8 @@
 # feature.ttf  1024 units per em; at 72 dpi and 64 points one pixel is 16
 #              units. Each box's ink is 32 px wide, 8 px into a 64 px advance,
 #              and (1 + GLYPH_ORDER index) * 4 px high. GSUB: 'liga' (f i ->
-#              f_i), 'salt' (a -> one of a.alt1, a.alt2) and, for language
+#              f_i), 'salt' (a -> one of a.alt1, a.alt2), 'ss01' (V -> f i,
+#              so a string grows) and, for language
 #              TRK of script latn only, the required feature 'locl' (a ->
 #              a.locl); a second language system DEU has none. GDEF makes
 #              'acute' (U+0301) a mark; its ink lies over the glyph before it.
@@ -45,6 +46,7 @@ languagesystem latn DEU;
 
 feature liga { sub f i by f_i; } liga;
 feature salt { sub a from [a.alt1 a.alt2]; } salt;
+feature ss01 { sub V by f i; } ss01;
 feature locl {
   script latn;
   language TRK required;
