@@ -22,4 +22,17 @@ inline constexpr uint32_t kFontsPerCollection = 0x10000;
 // matrices, so that scaling them cannot overflow 64-bit arithmetic.
 inline constexpr int32_t kMaxFontUnits = 1 << 24;
 
+// Embedded bitmaps: composites (image formats 8 and 9) nest and may
+// include themselves; the components of one load are counted over every
+// level, like outline composites.
+inline constexpr int kSbitCompositeDepth = 8;
+inline constexpr int kSbitComponentsPerGlyph = 1024;
+// Strikes of one font, and index subtables of one strike; each costs the
+// font 48 and 8 bytes, so only the memory of the parsed records is at stake.
+inline constexpr uint32_t kSbitStrikes = 1024;
+inline constexpr uint32_t kSbitRangesPerStrike = 0x10000;
+// Kerning subtables listed from one 'kern' table (the count is 16-bit in
+// the directory record).
+inline constexpr uint32_t kKernSubtables = 0xFFFF;
+
 }  // namespace glyphcore::limits

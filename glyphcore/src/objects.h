@@ -13,8 +13,11 @@
 #include "font_file.h"
 #include "glyph/zone.h"
 #include "handles.h"
+#include "kern/kern.h"
 #include "raster/raster.h"
+#include "sbit/sbit.h"
 #include "sfnt/directory.h"
+#include "tables/post_names.h"
 #include "tables/tables.h"
 
 namespace glyphcore {
@@ -100,6 +103,17 @@ struct Face {
 
   std::vector<std::unique_ptr<Instance>> instances;
   std::vector<std::unique_ptr<Glyph>> glyphs;
+
+  // Embedded bitmaps, glyph names and kerning: read when first asked for.
+  bool sbit_parsed = false;
+  TT_Error sbit_error = TT_Err_Ok;
+  sbit::Table sbit;
+  bool names_parsed = false;
+  TT_Error names_error = TT_Err_Ok;
+  tables::PostNames names;
+  bool kern_parsed = false;
+  TT_Error kern_error = TT_Err_Ok;
+  kern::Table kern;
 
   Span file_bytes() const { return file.bytes(); }
   // Bytes of a table: TT_Err_Table_Missing or TT_Err_Damaged_Table otherwise.

@@ -50,6 +50,14 @@ enum TT_Error_Code : TT_Error {
   TT_Err_Unsupported_CharMap_Format = 0x0016, // a character map of a format the engine does not read
   TT_Err_Mismatched_Handles = 0x0017,    // an instance and a glyph of different faces
   TT_Err_Composite_Too_Large = 0x0018,   // a composite with more components than the engine takes
+  // 0x0020..0x003F: embedded bitmaps, PostScript names, kerning.
+  TT_Err_Damaged_Strike = 0x0020,        // a strike's index is damaged: none of its bitmaps is read
+  TT_Err_Damaged_Bitmap = 0x0021,        // one glyph's embedded bitmap data is damaged
+  TT_Err_Unsupported_Bitmap_Format = 0x0022, // an embedded bitmap image format the engine does not read
+  TT_Err_No_PS_Name = 0x0023,            // the font gives this glyph no PostScript name ('post' 3 or 4, ...)
+  TT_Err_Damaged_PS_Name = 0x0024,       // a name index past the font's strings, or a string past the table
+  TT_Err_Invalid_Kerning_Index = 0x0025, // kerning subtable number not below the subtable count
+  TT_Err_Damaged_Kerning = 0x0026,       // a kerning subtable too short for what it announces
   // 0x0100..0x01FF: bytecode interpreter errors (hinting).
   // 0x1000..0x10FF: GSUB; 0x1002 from TT_GSUB_Apply_String counts as success.
   TT_Err_GSUB_No_Substitution = 0x1002,

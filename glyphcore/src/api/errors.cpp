@@ -34,6 +34,13 @@ constexpr Message kMessages[] = {
     {TT_Err_Unsupported_CharMap_Format, "unsupported character map format"},
     {TT_Err_Mismatched_Handles, "instance and glyph belong to different faces"},
     {TT_Err_Composite_Too_Large, "composite glyph with too many components or points"},
+    {TT_Err_Damaged_Strike, "embedded bitmap strike with a damaged index"},
+    {TT_Err_Damaged_Bitmap, "damaged embedded bitmap data"},
+    {TT_Err_Unsupported_Bitmap_Format, "unsupported embedded bitmap image format"},
+    {TT_Err_No_PS_Name, "no PostScript name for this glyph"},
+    {TT_Err_Damaged_PS_Name, "glyph name outside the 'post' table"},
+    {TT_Err_Invalid_Kerning_Index, "invalid kerning subtable number"},
+    {TT_Err_Damaged_Kerning, "damaged kerning subtable"},
     {TT_Err_GSUB_No_Substitution, "no substitution applied"},
 };
 
