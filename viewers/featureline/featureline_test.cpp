@@ -715,8 +715,9 @@ TEST(FeaturelinePicture, EmbeddedBitmapIsDrawnUntilB) {
       EXPECT_EQ(lines[0], "sbit.ttf:  ptsize: 20  hinting: on  sbit: on");
       EXPECT_EQ(lines[1], "sbit.ttf:  ptsize: 20  hinting: on  sbit: off");
     }
-    const Ink frame = StringInk(pictures[0]);
-    const Ink box = StringInk(pictures[1]);
+    // On the 40-column gray screen the status line takes two text rows.
+    const Ink frame = FindInk(pictures[0], 16, pictures[0].height - 1);
+    const Ink box = FindInk(pictures[1], 16, pictures[1].height - 1);
     EXPECT_EQ(frame.right - frame.left + 1, 12);
     EXPECT_EQ(frame.bottom - frame.top + 1, 16);
     EXPECT_EQ(pictures[0].At((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2), 0);
@@ -726,6 +727,11 @@ TEST(FeaturelinePicture, EmbeddedBitmapIsDrawnUntilB) {
     // The bitmap is drawn in the gray of full coverage.
     EXPECT_EQ(pictures[0].At(frame.left, frame.top), full);
   }
+  // Vertically the bitmap's top lies its vertical bearing (2 px) below the
+  // pen, as an outline's top lies its own (0 px here) below it.
+  const std::vector<Picture> vertical = Pictures(Show(Args({"-v"}, kSbit, "A", "20"), "B").shots);
+  ASSERT_GE(vertical.size(), 2u);
+  EXPECT_EQ(StringInk(vertical[0]).top - StringInk(vertical[1]).top, 2);
   // At another size there is no strike and no sbit part.
   const Shown other = Show(Args({}, kSbit, "A", "21"));
   const std::vector<std::string> lines = StatusLines(other.shots);
