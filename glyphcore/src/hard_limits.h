@@ -26,7 +26,7 @@ inline constexpr int32_t kMaxFontUnits = 1 << 24;
 // include themselves; the components of one load are counted over every
 // level, like outline composites.
 inline constexpr int kSbitCompositeDepth = 8;
-inline constexpr int kSbitComponentsPerGlyph = 1024;
+inline constexpr int kSbitComponentsPerGlyph = 256;
 // Strikes of one font, and index subtables of one strike; each costs the
 // font 48 and 8 bytes, so only the memory of the parsed records is at stake.
 inline constexpr uint32_t kSbitStrikes = 1024;

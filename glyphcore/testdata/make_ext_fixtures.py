@@ -20,6 +20,9 @@ here, so that each field is exactly what the tests expect.
                         vertical, format 2, format 1)
   post25.ttf            'post' format 2.5
   post3.ttf             'post' format 3
+  bench_sbit.ttf        for the benchmark: 600 glyphs of 10 x 16 pixels in a
+                        16 ppem 1-bit strike (index format 3, image format
+                        1) and a 17 ppem 8-bit one (index 1, image 2)
   damaged/sbit_index.ttf  sbit.ttf with the 12 ppem strike's index array
                         past the table
   damaged/post_names.ttf  'post' format 2: a name index past the strings, a
@@ -38,6 +41,8 @@ from fontTools.ttLib.standardGlyphOrder import standardGlyphOrder
 from fontTools.ttLib.tables.DefaultTable import DefaultTable
 
 UPEM = 1000
+# The same fonts, byte for byte, on every run.
+os.environ["SOURCE_DATE_EPOCH"] = "1700000000"
 
 
 def square():
@@ -304,6 +309,17 @@ def patch_table(font, tag, fn):
     raise KeyError(tag)
 
 
+def bench_strikes(count):
+    def picture(g, depth):
+        top = (1 << depth) - 1
+        return [[top if (x * 7 + y * 3 + g) % 5 < 2 else 0 for x in range(10)] for y in range(16)]
+    mono = {g: small(16, 10, 1, 13, 12) + pack(picture(g, 1), 1, True) for g in range(1, count)}
+    gray = {g: small(16, 10, 1, 13, 12) + pack(picture(g, 8), 8, False) for g in range(1, count)}
+    h = line_metrics(13, -3, 12)
+    return [(16, 1, 1, h, line_metrics(0, 0, 0), [Range(3, 1, mono)]),
+            (17, 8, 1, h, line_metrics(0, 0, 0), [Range(1, 2, gray)])]
+
+
 def main(out):
     os.makedirs(os.path.join(out, "damaged"), exist_ok=True)
     names = [".notdef", "space", "A", "B"] + ["sb%02d" % i for i in range(4, 24)]
@@ -326,8 +342,11 @@ def main(out):
     post25 = post_header(0x00025000) + struct.pack(">H", 6) + struct.pack(">6b", 0, 35, 35, 0, -10, 127)
     damaged_names = post_header(0x00020000) + struct.pack(">H5H", 5, 0, 258, 259, 260, 3)
     damaged_names += pascal("alpha") + b"\x0abet"
+    bench_names = [".notdef"] + ["g%03d" % i for i in range(1, 600)]
+    bench = build(bench_names, [(tag, data) for tag, data in zip(("EBLC", "EBDT"), build_sbit(bench_strikes(600)))])
     files = {
         "sbit.ttf": sbit,
+        "bench_sbit.ttf": bench,
         "post1.ttf": build(post1_names, [("post", post_header(0x00010000)), ("kern", apple)]),
         "post25.ttf": build(post25_names, [("post", post25)]),
         "post3.ttf": build(names[:4], [("post", post_header(0x00030000))]),

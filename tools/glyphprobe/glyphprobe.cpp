@@ -5,6 +5,9 @@
 //   glyphprobe outline [-c N] -s P [-H] FONT GLYPH
 //   glyphprobe render [-c N] -s P [-H] [-g] FONT GLYPH
 //   glyphprobe cmap [-c N] FONT PLATFORM ENCODING CODE...
+//   glyphprobe names [-c N] FONT [GLYPH...]
+//   glyphprobe kern [-c N] FONT
+//   glyphprobe sbit [-c N] [-s P] FONT [GLYPH]
 //
 // Status 0 with the JSON; a font that cannot be opened or a bad argument
 // gives a message on standard error and status 1.
@@ -174,5 +177,8 @@ int main(int argc, char** argv) {
   if (command == "outline") return Outline(ParseOptions(argc, argv, 2, "c:s:H"));
   if (command == "render") return Render(ParseOptions(argc, argv, 2, "c:s:Hg"));
   if (command == "cmap") return CMap(ParseOptions(argc, argv, 2, "c:"));
+  if (command == "names") return Names(ParseOptions(argc, argv, 2, "c:"));
+  if (command == "kern") return Kern(ParseOptions(argc, argv, 2, "c:"));
+  if (command == "sbit") return SBit(ParseOptions(argc, argv, 2, "c:s:"));
   Usage("unknown subcommand '" + std::string(command) + "'");
 }

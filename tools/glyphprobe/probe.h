@@ -73,5 +73,8 @@ int Info(const Options& o);
 int Outline(const Options& o);
 int Render(const Options& o);
 int CMap(const Options& o);
+int Names(const Options& o);
+int Kern(const Options& o);
+int SBit(const Options& o);
 
 }  // namespace probe

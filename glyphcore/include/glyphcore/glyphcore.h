@@ -374,8 +374,13 @@ struct TT_EBLC {
 };
 
 // A loaded embedded bitmap: always 1 bit a pixel (line 0 the top line, the
-// form DrawMonoBitmap draws), whatever the strike's depth, which bit_depth
-// reports. The image owns map.bits.
+// form DrawMonoBitmap draws; the spare bits after each line's last pixel
+// are clear), whatever the strike's depth, which bit_depth reports. A pixel
+// of a 2-, 4- or 8-bit strike is set from half its range up. The image owns
+// map.bits, valid until its next load; only images made by
+// TT_New_SBit_Image are taken. Metrics are in 26.6; where the font gives
+// only one direction (small metrics), the other is made from the strike's
+// line metrics.
 struct TT_SBit_Image {
   RasterTarget map;
   int32_t bit_depth;
@@ -387,12 +392,17 @@ TT_Error TT_Init_SBit_Extension(TT_Engine engine);
 // when it has none.
 TT_Error TT_Get_Face_Bitmaps(TT_Face face, TT_EBLC* table);
 // 0 when a strike has exactly the instance's x and y pixels per em;
-// TT_Err_No_Strike otherwise.
+// TT_Err_No_Strike otherwise (TT_Err_Damaged_Strike, with the strike's
+// record, when its index is damaged). A damaged strike is listed by
+// TT_Get_Face_Bitmaps with no ranges.
 TT_Error TT_Get_SBit_Strike(TT_Face face, TT_Instance instance, TT_SBit_Strike* strike);
 TT_Error TT_New_SBit_Image(TT_SBit_Image** image);
 TT_Error TT_Done_SBit_Image(TT_SBit_Image* image);
 // 0 with the glyph's bitmap and metrics; TT_Err_No_Glyph_Bitmap (6) when the
-// strike has no bitmap for the glyph.
+// strike has no bitmap for the glyph; TT_Err_No_Strike when no strike has
+// the instance's pixels per em; TT_Err_Damaged_Strike when that strike's
+// index is damaged; TT_Err_Damaged_Bitmap and the composite codes for one
+// glyph's bad data. A failed load leaves the image empty (0 rows).
 TT_Error TT_Load_Glyph_Bitmap(TT_Face face, TT_Instance instance, TT_UShort glyph_index, TT_SBit_Image* image);
 
 // PostScript glyph names ('post').
@@ -403,9 +413,14 @@ struct TT_Post {
 };
 
 TT_Error TT_Init_Post_Extension(TT_Engine engine);
+// 0 for any 'post' format (3 and 4 name no glyph); TT_Err_Table_Missing or
+// TT_Err_Damaged_Table otherwise. TT_Get_PS_Name loads the names itself
+// when this was not called.
 TT_Error TT_Load_PS_Names(TT_Face face, TT_Post* post);
 // The glyph's name, valid while the face is open. On any error *name is set
-// to an empty string, never left dangling.
+// to an empty string, never left dangling: TT_Err_No_PS_Name when the table
+// names no glyph (formats 3, 4) or not this one, TT_Err_Damaged_PS_Name
+// when its name lies outside the table.
 TT_Error TT_Get_PS_Name(TT_Face face, TT_UShort index, const char** name);
 
 // Kerning ('kern'). Version 0 (Windows) and 1.0 (Apple) headers; coverage is
@@ -427,7 +442,9 @@ struct TT_Kern_0 {
 
 // Class kerning, decoded: value of (left, right) is
 // values[left_class[left - left_first] * n_right_classes + right_class[right - right_first]]
-// for glyphs inside both ranges, 0 elsewhere.
+// for glyphs inside both ranges, 0 elsewhere. The last row and the last
+// column are all 0: they take the glyphs whose class value in the font
+// points at no row or column.
 struct TT_Kern_2 {
   TT_UShort left_first;
   TT_UShort left_count;
@@ -458,8 +475,13 @@ struct TT_Kerning {
 };
 
 TT_Error TT_Init_Kerning_Extension(TT_Engine engine);
-// 0 also for a font without 'kern' (then nTables is 0).
+// 0 also for a font without 'kern' (then nTables is 0); TT_Err_Damaged_Table
+// for a header too short or of another version. The list ends at the first
+// subtable whose header does not fit.
 TT_Error TT_Get_Kerning_Directory(TT_Face face, TT_Kerning* directory);
+// Formats 0 and 2 are read; other formats (Apple's state tables) load with
+// nothing to read. TT_Err_Invalid_Kerning_Index past the count,
+// TT_Err_Damaged_Kerning when the data does not fit the table.
 TT_Error TT_Load_Kerning_Table(TT_Face face, TT_UShort kern_index);
 
 // Glyph classes (GDEF). A record is plain data the caller keeps; the engine

@@ -143,3 +143,53 @@ TEST(Glyphprobe, FailuresGoToStandardErrorWithStatus1) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("could not open file"), std::string::npos) << r.err;
 }
+
+TEST(Glyphprobe, Names) {
+  Result r = Probe("names " + Fixture("post25.ttf"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "{\"names\": [\".notdef\", \"A\", \"B\", \"space\", null, \"cent\"]}\n");
+  // Named glyphs in the order given; past the font, and 'post' format 3: null.
+  r = Probe("names " + Fixture("sbit.ttf") + " 23 0 24");
+  EXPECT_EQ(r.out, "{\"names\": [\"sb23\", \".notdef\", null]}\n");
+  r = Probe("names " + Fixture("post3.ttf") + " 0 1");
+  EXPECT_EQ(r.out, "{\"names\": [null, null]}\n");
+  r = Probe("names " + Fixture("sbit.ttf") + " x");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(Glyphprobe, Kern) {
+  Result r = Probe("kern " + Fixture("post1.ttf"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\"tables\": [{\"format\": 0, \"coverage\": 1, \"pairs\": [[1, 2, -40], [2, 1, 15]]}, "
+            "{\"format\": 0, \"coverage\": 4, \"pairs\": [[1, 1, 5]]}, "
+            "{\"format\": 2, \"coverage\": 1, \"pairs\": [[2, 2, 10], [2, 3, -10], [3, 2, 20], [3, 3, -20]]}, "
+            "{\"format\": 1, \"coverage\": 1, \"pairs\": []}]}\n");
+  r = Probe("kern " + Fixture("simple.ttf"));
+  EXPECT_EQ(r.out, "{\"tables\": []}\n");
+}
+
+TEST(Glyphprobe, SBit) {
+  Result r = Probe("sbit " + Fixture("sbit.ttf"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\"strikes\": [{\"ppem_x\": 12, \"ppem_y\": 12, \"bit_depth\": 1, \"glyphs\": 13}, "
+            "{\"ppem_x\": 16, \"ppem_y\": 16, \"bit_depth\": 8, \"glyphs\": 5}, "
+            "{\"ppem_x\": 20, \"ppem_y\": 20, \"bit_depth\": 2, \"glyphs\": 1}, "
+            "{\"ppem_x\": 24, \"ppem_y\": 24, \"bit_depth\": 4, \"glyphs\": 1}]}\n");
+  r = Probe("sbit -s 12 " + Fixture("sbit.ttf") + " 15");
+  EXPECT_EQ(r.out,
+            "{\"error\": 0, \"metrics\": [0, 0, 512, 256, 0, 256, -256, 384, 576, 768, 576, 768, 0, 0], "
+            "\"width\": 8, \"rows\": 4, \"pixels\": [\"###.....\", \"#.#.###.\", \"###.#.#.\", \"....###.\"]}\n");
+  // No bitmap for the glyph, and no strike for the size.
+  const std::string empty = "\"metrics\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0], \"width\": 0, \"rows\": 0, "
+                            "\"pixels\": []}\n";
+  r = Probe("sbit -s 12 " + Fixture("sbit.ttf") + " 9");
+  EXPECT_EQ(r.out, "{\"error\": 6, " + empty);
+  r = Probe("sbit -s 13 " + Fixture("sbit.ttf") + " 1");
+  EXPECT_EQ(r.out, "{\"error\": 20, " + empty);
+  r = Probe("sbit " + Fixture("simple.ttf"));
+  EXPECT_EQ(r.out, "{\"strikes\": []}\n");
+  r = Probe("sbit " + Fixture("sbit.ttf") + " 1");
+  EXPECT_EQ(r.status, 1);
+}
