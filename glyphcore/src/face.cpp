@@ -102,9 +102,13 @@ void ReleaseFaceContents(Face* face) {
   for (auto& i : face->instances) ReleaseHandle(i->handle);
   for (auto& m : face->charmaps)
     if (m) ReleaseHandle(m->handle);
+  for (auto& g : face->gsubs) ReleaseHandle(g->handle);
+  for (auto& g : face->gdefs) ReleaseHandle(g->handle);
   face->glyphs.clear();
   face->instances.clear();
   face->charmaps.clear();
+  face->gsubs.clear();
+  face->gdefs.clear();
 }
 
 }  // namespace glyphcore

@@ -11,7 +11,7 @@
 
 namespace glyphcore {
 
-enum class HandleKind : uint8_t { kFree, kEngine, kFace, kInstance, kGlyph, kCharMap };
+enum class HandleKind : uint8_t { kFree, kEngine, kFace, kInstance, kGlyph, kCharMap, kGdef, kGsub };
 
 // Registers object under kind and returns its handle word (0 when memory is
 // short; 0 is never a valid handle).

@@ -36,3 +36,21 @@ inline constexpr uint32_t kSbitRangesPerStrike = 0x10000;
 inline constexpr uint32_t kKernSubtables = 0xFFFF;
 
 }  // namespace glyphcore::limits
+
+namespace glyphcore::limits {
+
+// Substitution. Contextual lookups call other lookups, which may call back:
+// nesting stops at this depth.
+inline constexpr int kGsubNestingDepth = 16;
+// Steps one application of the substitution may take (a subtable tried at a
+// position, a rule tried, a glyph compared): a base amount plus an amount
+// per input glyph, far above what real fonts need.
+inline constexpr uint64_t kGsubStepsBase = 1 << 16;
+inline constexpr uint64_t kGsubStepsPerGlyph = 1 << 14;
+// Glyph strings: the input taken, and the output, which multiple
+// substitutions lengthen, bounded by growth per input glyph and in all.
+inline constexpr size_t kGsubMaxString = 1 << 20;
+inline constexpr size_t kGsubGrowthPerGlyph = 8;
+inline constexpr size_t kGsubGrowthSlack = 256;
+
+}  // namespace glyphcore::limits

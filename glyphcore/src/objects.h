@@ -11,6 +11,8 @@
 
 #include "cmap/cmap.h"
 #include "font_file.h"
+#include "gdef/gdef.h"
+#include "gsub/gsub.h"
 #include "glyph/zone.h"
 #include "handles.h"
 #include "kern/kern.h"
@@ -103,6 +105,9 @@ struct Face {
 
   std::vector<std::unique_ptr<Instance>> instances;
   std::vector<std::unique_ptr<Glyph>> glyphs;
+  // One of each per TT_Load_GDEF_Table and TT_Load_GSUB_Table call.
+  std::vector<std::unique_ptr<Gdef>> gdefs;
+  std::vector<std::unique_ptr<Gsub>> gsubs;
 
   // Embedded bitmaps, glyph names and kerning: read when first asked for.
   bool sbit_parsed = false;
@@ -123,7 +128,8 @@ struct Face {
   void EnsureCMap();
 };
 
-// Releases a face's instances, glyphs and character maps with their handles.
+// Releases a face's instances, glyphs, character maps and layout tables
+// with their handles.
 void ReleaseFaceContents(Face* face);
 
 }  // namespace glyphcore

@@ -8,6 +8,8 @@
 //   glyphprobe names [-c N] FONT [GLYPH...]
 //   glyphprobe kern [-c N] FONT
 //   glyphprobe sbit [-c N] [-s P] FONT [GLYPH]
+//   glyphprobe gdef [-c N] FONT GLYPH...
+//   glyphprobe gsub [-c N] -S SCRIPT [-L LANG] [-F FEATURE]... [-A] FONT TEXT
 //
 // Status 0 with the JSON; a font that cannot be opened or a bad argument
 // gives a message on standard error and status 1.
@@ -180,5 +182,7 @@ int main(int argc, char** argv) {
   if (command == "names") return Names(ParseOptions(argc, argv, 2, "c:"));
   if (command == "kern") return Kern(ParseOptions(argc, argv, 2, "c:"));
   if (command == "sbit") return SBit(ParseOptions(argc, argv, 2, "c:s:"));
+  if (command == "gdef") return Gdef(ParseOptions(argc, argv, 2, "c:"));
+  if (command == "gsub") return Gsub(ParseOptions(argc, argv, 2, "c:S:L:F:A"));
   Usage("unknown subcommand '" + std::string(command) + "'");
 }

@@ -76,5 +76,7 @@ int CMap(const Options& o);
 int Names(const Options& o);
 int Kern(const Options& o);
 int SBit(const Options& o);
+int Gdef(const Options& o);
+int Gsub(const Options& o);
 
 }  // namespace probe

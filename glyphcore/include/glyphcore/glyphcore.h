@@ -59,8 +59,18 @@ enum TT_Error_Code : TT_Error {
   TT_Err_Invalid_Kerning_Index = 0x0025, // kerning subtable number not below the subtable count
   TT_Err_Damaged_Kerning = 0x0026,       // a kerning subtable too short for what it announces
   // 0x0100..0x01FF: bytecode interpreter errors (hinting).
-  // 0x1000..0x10FF: GSUB; 0x1002 from TT_GSUB_Apply_String counts as success.
+  // 0x1000..0x10FF: GDEF and GSUB; 0x1002 from TT_GSUB_Apply_String counts as success.
+  TT_Err_GSUB_Script_Not_Found = 0x1000,
+  TT_Err_GSUB_Language_Not_Found = 0x1001,
   TT_Err_GSUB_No_Substitution = 0x1002,
+  TT_Err_GSUB_Feature_Not_Found = 0x1003,
+  TT_Err_GSUB_Invalid_Index = 0x1004,        // a script, language or feature index past its list
+  TT_Err_GSUB_Nesting_Too_Deep = 0x1005,     // contextual lookups nested too deep (or calling each other)
+  TT_Err_GSUB_Too_Many_Steps = 0x1006,       // the application went past its step budget
+  TT_Err_GSUB_String_Too_Long = 0x1007,      // the input, or the output made from it, is too long
+  TT_Err_GDEF_Classes_Present = 0x1008,      // the font's GDEF has glyph classes: none are built
+  TT_Err_GDEF_Invalid_Class_Definition = 0x1009, // glyphs not ascending, or not below the glyph count
+  TT_Err_GDEF_Other_Face = 0x100A,           // a GDEF record of another face than the GSUB's
 };
 
 // Text for an error code ("unknown error" for a code not in the list).

@@ -41,7 +41,17 @@ constexpr Message kMessages[] = {
     {TT_Err_Damaged_PS_Name, "glyph name outside the 'post' table"},
     {TT_Err_Invalid_Kerning_Index, "invalid kerning subtable number"},
     {TT_Err_Damaged_Kerning, "damaged kerning subtable"},
+    {TT_Err_GSUB_Script_Not_Found, "script not found"},
+    {TT_Err_GSUB_Language_Not_Found, "language system not found"},
     {TT_Err_GSUB_No_Substitution, "no substitution applied"},
+    {TT_Err_GSUB_Feature_Not_Found, "feature not found"},
+    {TT_Err_GSUB_Invalid_Index, "script, language system or feature index out of range"},
+    {TT_Err_GSUB_Nesting_Too_Deep, "contextual lookups nested too deep"},
+    {TT_Err_GSUB_Too_Many_Steps, "substitution took too many steps"},
+    {TT_Err_GSUB_String_Too_Long, "glyph string too long"},
+    {TT_Err_GDEF_Classes_Present, "the font already has glyph classes"},
+    {TT_Err_GDEF_Invalid_Class_Definition, "glyphs not ascending or past the glyph count"},
+    {TT_Err_GDEF_Other_Face, "GDEF table of another face"},
 };
 
 }  // namespace

@@ -193,3 +193,58 @@ TEST(Glyphprobe, SBit) {
   r = Probe("sbit " + Fixture("sbit.ttf") + " 1");
   EXPECT_EQ(r.status, 1);
 }
+
+TEST(Glyphprobe, Gdef) {
+  Result r = Probe("gdef " + Fixture("otl.ttf") + " 2 56 54 55 62 0");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "{\"properties\": [2, 4, 264, 520, 16, 0]}\n");
+  r = Probe("gdef " + Fixture("simple.ttf") + " 1");  // no GDEF: unclassified
+  EXPECT_EQ(r.out, "{\"properties\": [0]}\n");
+  for (const char* args : {"gdef FONT", "gdef FONT 65536", "gdef -S latn FONT 1"}) {
+    std::string a = args;
+    a.replace(a.find("FONT"), 4, Fixture("otl.ttf"));
+    r = Probe(a);
+    EXPECT_EQ(r.status, 1) << a;
+    EXPECT_EQ(r.out, "") << a;
+  }
+}
+
+TEST(Glyphprobe, Gsub) {
+  const std::string otl = Fixture("otl.ttf");
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::pair<std::string, std::string> cases[] = {
+      // Lookup list order: the ligature forms before 'case' sees f and i.
+      {"-S latn -F case -F liga " + otl + " 'fix ffi'", "{\"error\": 0, \"glyphs\": [56, 51, 1, 57]}"},
+      // A language system's required feature alone; none in 'DEU ': nothing applies.
+      {"-S latn -L TRK " + otl + " fix", "{\"error\": 0, \"glyphs\": [7, 36, 25]}"},
+      {"-S latn -L DEU " + otl + " fix", "{\"error\": 4098, \"glyphs\": [7, 10, 25]}"},
+      {"-S latn " + otl + " fix", "{\"error\": 4098, \"glyphs\": [7, 10, 25]}"},
+      // The last alternate, as featureline chooses.
+      {"-S latn -F altr " + otl + " a", "{\"error\": 0, \"glyphs\": [61]}"},
+      // Missing script, language system, feature.
+      {"-S arab -F liga " + otl + " a", "{\"error\": 4096, \"glyphs\": []}"},
+      {"-S latn -L XYZ -F liga " + otl + " a", "{\"error\": 4097, \"glyphs\": []}"},
+      {"-S latn -L TRK -F sub1 " + otl + " a", "{\"error\": 4099, \"glyphs\": []}"},
+      // Limits and a font without GSUB.
+      {"-S latn -F cycl " + Fixture("gsub_limits.ttf") + " a", "{\"error\": 4101, \"glyphs\": []}"},
+      {"-S latn -F liga " + Fixture("simple.ttf") + " AB", "{\"error\": 10, \"glyphs\": [2, 3]}"},
+      // Arabic joining forms: beh beh beh, space, beh beh; without -A every
+      // position is open to every feature and 'fina' comes first.
+      {"-S arab -F init -F medi -F fina -A " + dejavu + " 'ببب بب'",
+       "{\"error\": 0, \"glyphs\": [5259, 5260, 5258, 3, 5259, 5258]}"},
+      {"-S arab -F init -F medi -F fina " + dejavu + " 'ببب'", "{\"error\": 0, \"glyphs\": [5258, 5258, 5258]}"},
+      {"-S latn -F liga " + dejavu + " 'fi ffi'", "{\"error\": 0, \"glyphs\": [5042, 3, 5044]}"},
+  };
+  for (const auto& [args, json] : cases) {
+    Result r = Probe("gsub " + args);
+    EXPECT_EQ(r.status, 0) << args << r.err;
+    EXPECT_EQ(r.out, json + "\n") << args;
+  }
+  for (const char* args : {"gsub FONT abc", "gsub -S latn FONT", "gsub -S latn -F FONT"}) {
+    std::string a = args;
+    a.replace(a.find("FONT"), 4, otl);
+    Result r = Probe(a);
+    EXPECT_EQ(r.status, 1) << a;
+    EXPECT_EQ(r.out, "") << a;
+  }
+}
