@@ -35,7 +35,7 @@ fi
 # right to left; K switches kerning and G the substitution.
 if [ -x build/release/viewers/featureline/featureline ]; then
   arabic=$'\xd8\xa8\xd8\xb3\xd9\x85 \xd8\xa7\xd9\x84\xd9\x84\xd9\x87'
-  shaping=(-u -x -s arab -f isol -f init -f medi -f fina)
+  shaping=(-u -x -s arab -f init -f medi -f fina -f rlig)
   if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "featureline: a window opens; K kerning, G substitution, B bitmaps, h hinting, q quits."
     QUILLMARK_SCREEN=window build/release/viewers/featureline/featureline "${shaping[@]}" -g 32 "$font" "$arabic"

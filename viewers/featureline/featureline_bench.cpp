@@ -1,5 +1,6 @@
 // What one featureline redraw costs: a 64-character Arabic line in DejaVu
-// Sans at 24 points, hinted, kerning on, shaped with isol/init/medi/fina.
+// Sans at 24 points, hinted, kerning on, shaped with four features: init,
+// medi, fina and rlig (DejaVu's default Arabic language system has no isol).
 // RenderString substitutes, measures and draws; the redraw adds clearing,
 // the status line and the copy to the screen, as the key loop does.
 #include <benchmark/benchmark.h>
@@ -37,8 +38,8 @@ void StartOnce(bool gray) {
     std::atexit(RemoveScreenDirectory);
     setenv("QUILLMARK_SCREEN", (std::string("snapshot:") + ScreenDirectory).c_str(), 1);
   }
-  std::vector<std::string> words = {"featureline", "-u", "-x", "-s", "arab", "-f", "isol", "-f", "init",
-                                    "-f", "medi", "-f", "fina"};
+  std::vector<std::string> words = {"featureline", "-u", "-x", "-s", "arab", "-f", "init", "-f", "medi",
+                                    "-f", "fina", "-f", "rlig"};
   if (gray) words.push_back("-g");
   words.insert(words.end(), {"24", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kArabicLine});
   static std::vector<char*> argv;

@@ -578,8 +578,10 @@ TEST(FeaturelinePicture, RequiredFeatureAlternatesAndFeatureOrder) {
       // Of two alternates the last is chosen.
       {{"-s", "latn", "-f", "salt"}, {kF, kI, kAAlt2}},
       {{"-s", "latn", "-l", "DEU", "-f", "salt", "-f", "liga"}, {kFI, kAAlt2}},
-      // The required feature comes first: 'a' is a.locl before salt looks.
-      {{"-s", "latn", "-l", "TRK", "-f", "salt"}, {kF, kI, kALocl}},
+      // Lookups run in the font's lookup order, not the order the features
+      // were added in: salt's lookup comes before locl's, so 'a' becomes
+      // a.alt2 and locl finds nothing left to change.
+      {{"-s", "latn", "-l", "TRK", "-f", "salt"}, {kF, kI, kAAlt2}},
   };
   for (const Case& c : cases) {
     const Shown shown = Show(Args(c.options, kFeature, "fia"));
@@ -685,8 +687,7 @@ TEST(FeaturelinePicture, DejaVuArabicShapesToItsPresentationForms) {
   REQUIRE_ENGINE(gsub);
   // DejaVu Sans's init, medi and fina give the glyphs its map assigns to
   // the presentation forms U+FE91, U+FE92 and U+FE90.
-  const std::vector<std::string> features = {"-u", "-x", "-s", "arab", "-f", "isol", "-f", "init",
-                                             "-f", "medi", "-f", "fina"};
+  const std::vector<std::string> features = {"-u", "-x", "-s", "arab", "-f", "init", "-f", "medi", "-f", "fina"};
   const Picture shaped = FirstPicture(Show(Args(features, kDejaVu, Utf8(u"\u0628\u0628\u0628\u0628"), "24")).shots);
   const Picture plain = FirstPicture(Show(Args({"-u", "-x"}, kDejaVu, Utf8(u"\u0628\u0628\u0628\u0628"), "24")).shots);
   const Picture forms = FirstPicture(Show(Args({"-u", "-x"}, kDejaVu, Utf8(u"\uFE91\uFE92\uFE92\uFE90"), "24")).shots);
