@@ -286,6 +286,27 @@ TEST(FeaturelineStartUp, SizeTheEngineRefusesEndsAfterLeavingGraphicsMode) {
   }
 }
 
+TEST(FeaturelineStartUp, DamagedTablesAndAFailedSubstitutionEndTheProgram) {
+  REQUIRE_ENGINE(gsub);
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"-s", "latn", "-f", "liga", "12", kData + "/gdef_bad.ttf"}, "Error while loading GDEF table, code = 0xc.\n"},
+      {{"-s", "latn", "-f", "liga", "12", kData + "/gsub_bad.ttf"}, "Error while loading GSUB table, code = 0xc.\n"},
+      // Lookups that call each other without end: the engine stops them.
+      {{"-s", "latn", "-f", "cycl", "12", std::string(ENGINE_TESTDATA_DIR) + "/gsub_limits.ttf", "a"},
+       "Error while rendering string, code = 0x1005.\n"},
+  };
+  for (const Case& c : cases) {
+    const Shown shown = Show(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(shown.result.status, 1);
+    EXPECT_EQ(shown.result.out, c.out);
+  }
+}
+
 TEST(FeaturelineStartUp, MissingScriptLanguageOrFeatureNamesItPadded) {
   REQUIRE_ENGINE(gsub);
   struct Case {

@@ -24,6 +24,8 @@
 # sbit.ttf     1000 units per em; 'A' is a solid outline box and has an
 #              embedded bitmap in the one strike (20 ppem): a hollow frame
 #              12 x 16 px. 'B' is an outline only.
+# gdef_bad.ttf, gsub_bad.ttf  feature.ttf with the GDEF, or the GSUB, table
+#              given major version 2, which no engine may read as version 1.
 # pair.ttc     two fonts: in the first 'A' is 16 px high at 20 ppem and the
 #              only map is (3,1); in the second 'A' is 6 px high and a (1,0)
 #              map comes before the (3,1) map.
@@ -34,7 +36,7 @@ from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
 from fontTools.ttLib import TTCollection, TTFont, newTable
 from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
 
-from make_fixtures import HERE, build, empty_glyph, rect, subtable, write_sfnt
+from make_fixtures import HERE, build, empty_glyph, rect, subtable, table_record, write_sfnt
 
 FEATURE_ORDER = [".notdef", "space", "A", "V", "f", "i", "f_i", "a", "a.locl", "a.alt1", "a.alt2", "acute"]
 FEATURE_UNICODE = {0x20: "space", 0x41: "A", 0x56: "V", 0x66: "f", 0x69: "i", 0x61: "a", 0x301: "acute"}
@@ -107,6 +109,11 @@ def make_feature():
     kern.kernTables = [sub]
     font["kern"] = kern
     font.save(path)
+    for tag, name in ((b"GDEF", "gdef_bad.ttf"), (b"GSUB", "gsub_bad.ttf")):
+        data = bytearray(open(path, "rb").read())
+        offset, _ = table_record(data, tag)
+        struct.pack_into(">H", data, offset, 2)
+        open(os.path.join(HERE, name), "wb").write(bytes(data))
 
 
 def make_arabic():
