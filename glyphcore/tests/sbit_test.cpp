@@ -223,6 +223,23 @@ TEST_F(SBitTest, DamagedIndexFailsOnlyItsStrike) {
   EXPECT_EQ(Rows(*image), (std::vector<std::string>{"..#", "##."}));
 }
 
+TEST_F(SBitTest, AppleTablesShareTheFormat) {
+  std::vector<uint8_t> font = ReadFile(Fixture("sbit.ttf"));
+  // Rename 'EBLC' and 'EBDT' to 'bloc' and 'bdat' in the table directory.
+  const int num_tables = font[4] << 8 | font[5];
+  for (int i = 0; i < num_tables; ++i) {
+    uint8_t* tag = &font[12 + 16 * static_cast<size_t>(i)];
+    if (std::equal(tag, tag + 4, "EBLC")) std::copy_n("bloc", 4, tag);
+    if (std::equal(tag, tag + 4, "EBDT")) std::copy_n("bdat", 4, tag);
+  }
+  ASSERT_EQ(TT_Open_Memory_Face(engine, font.data(), static_cast<TT_ULong>(font.size()), 0, &face), TT_Err_Ok);
+  ASSERT_EQ(TT_New_Instance(face, &instance), TT_Err_Ok);
+  SetPpem(12);
+  ASSERT_EQ(Load(16), TT_Err_Ok);
+  EXPECT_EQ(Rows(*image),
+            (std::vector<std::string>{"###.......", "#.#.###...", "###.#.#...", "....###.##", "........#."}));
+}
+
 TEST_F(SBitTest, ImagesAndHandlesAreChecked) {
   Open(Fixture("sbit.ttf"));
   SetPpem(12);
