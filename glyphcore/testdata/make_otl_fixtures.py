@@ -160,8 +160,8 @@ def otl_gsub():
 
     # Helpers reached only through contextual rules, at the end of the list
     # (their indices are known in advance).
-    n_main = 18
-    UP, MULT2 = n_main, n_main + 1
+    n_main = 20
+    UP, MULT2, LIGAT = n_main, n_main + 1, n_main + 2
 
     L.append(("sub1", lookup([single({"a": "A", "b": "B"})])))              # 0 type 1 format 1
     L.append(("sub2", lookup([single({"c": "X", "d": "Q"})])))              # 1 type 1 format 2
@@ -268,10 +268,22 @@ def otl_gsub():
     L.append(("rqrd", lookup([single({"i": "I"})])))                        # 16
     # Sequence indices count the input as it stands after earlier records.
     L.append(("ctxm", lookup([context3([["m"], ["o"]], records((0, MULT2), (2, UP)))])))  # 17
+    chnm = ot.ChainContextSubst()                                           # 18 chaining, skipping marks
+    chnm.Format = 3
+    chnm.BacktrackCoverage = [coverage(["w"])]
+    chnm.InputCoverage = [coverage(["h"]), coverage(["o"])]
+    chnm.LookAheadCoverage = [coverage(["y"])]
+    chnm.BacktrackGlyphCount, chnm.InputGlyphCount, chnm.LookAheadGlyphCount = 1, 2, 1
+    chnm.SubstLookupRecord = records((1, UP))
+    chnm.SubstCount = 1
+    L.append(("chnm", lookup([chnm], flags=0x0008)))
+    # A nested ligature shortens the input; the next record counts the rest.
+    L.append(("ctxl", lookup([context3([["c"], ["a"], ["t"]], records((1, LIGAT), (0, UP)))])))  # 19
     assert len(L) == n_main
     lookups = [lk for _, lk in L]
     lookups.append(lookup([single({c: c.upper() for c in LOWER})]))         # UP, also feature 'case'
     lookups.append(lookup([otl.buildMultipleSubstSubtable({"m": ["m", "m"]})]))  # MULT2
+    lookups.append(lookup([otl.buildLigatureSubstSubtable({("a", "t"): "e_e"})]))  # LIGAT
     features = [(tag, [i]) for i, (tag, _) in enumerate(L)] + [("case", [UP])]
     return lookups, features
 

@@ -37,6 +37,8 @@ TEST_F(GsubTest, EachLookupTypeMakesItsString) {
       {"mfs", "e'e e`e", "[ee]' e`e"},              // mark filtering set {grave} skips acute
       {"ignb", "a'", "a`"},                         // ignore base glyphs: a stays
       {"ctxm", "mo", "mmO"},                        // a record counts the input after earlier records
+      {"chnm", "w'h`o'y who'z", "w'h`O'y who'z"},  // marks skipped in backtrack, input and lookahead
+      {"ctxl", "catt cat", "C[ee]t C[ee]"},         // a nested ligature shortens the matched input
       {"case", "ab z", "AB Z"},
   };
   for (const Case& c : kCases) {
@@ -71,7 +73,7 @@ TEST_F(GsubTest, NothingSubstitutedStillGivesNewArrays) {
 }
 
 // Lookups run in the order of the lookup list, not the order features are
-// added: 'liga' (lookup 4) forms f_i before 'case' (lookup 18) sees f and i.
+// added: 'liga' (lookup 4) forms f_i before 'case' (lookup 20) sees f and i.
 TEST_F(GsubTest, LookupsRunInListOrder) {
   OpenOtl(Fixture("otl.ttf"));
   AddFeatures({{"case", 0xFFFF}, {"liga", 0xFFFF}});
@@ -154,7 +156,7 @@ TEST_F(GsubTest, SelectScriptLanguageFeature) {
   EXPECT_EQ(TT_GSUB_Select_Feature(&gsub, Tag("rqrd"), script, 0xFFFF, &feature), TT_Err_GSUB_Feature_Not_Found);
   EXPECT_EQ(TT_GSUB_Select_Feature(&gsub, Tag("liga"), 1, 0xFFFF, &feature), TT_Err_GSUB_Invalid_Index);
   EXPECT_EQ(TT_GSUB_Select_Feature(&gsub, Tag("liga"), script, 2, &feature), TT_Err_GSUB_Invalid_Index);
-  EXPECT_EQ(TT_GSUB_Add_Feature(&gsub, 19, 0xFFFF), TT_Err_GSUB_Invalid_Index);
+  EXPECT_EQ(TT_GSUB_Add_Feature(&gsub, 21, 0xFFFF), TT_Err_GSUB_Invalid_Index);
 
   // The required feature, added with mask 0xFFFF, acts everywhere.
   ASSERT_EQ(TT_GSUB_Add_Feature(&gsub, req, 0xFFFF), TT_Err_Ok);

@@ -495,9 +495,10 @@ TT_Error TT_Get_Kerning_Directory(TT_Face face, TT_Kerning* directory);
 TT_Error TT_Load_Kerning_Table(TT_Face face, TT_UShort kern_index);
 
 // Glyph classes (GDEF). A record is plain data the caller keeps; the engine
-// ties it to its table.
+// ties it to its table, which lives until the face is closed (then calls
+// with the record give TT_Err_Invalid_Handle).
 struct TT_GDEF {
-  uintptr_t z;  // 0 until loaded or built
+  uintptr_t z;  // 0 until loaded
 };
 
 // Property words.
@@ -515,21 +516,25 @@ TT_Error TT_Init_GDEF_Extension(TT_Engine engine);
 TT_Error TT_Load_GDEF_Table(TT_Face face, TT_GDEF* gdef);
 // The glyph's class as a property word: TT_GDEF_Base_Glyph, TT_GDEF_Ligature,
 // TT_GDEF_Mark (with the mark attachment class in the high byte),
-// TT_GDEF_Component, or 0 when unclassified.
+// TT_GDEF_Component, or 0 when unclassified (any glyph index may be asked).
 TT_Error TT_GDEF_Get_Glyph_Property(TT_GDEF* gdef, TT_UShort glyph, TT_UShort* property);
-// A glyph class definition for a font without one: glyph_array ascending,
-// each below num_glyphs; classes 1 base, 2 ligature, 3 mark, 4 component.
+// A glyph class definition for a font without one: glyph_array strictly
+// ascending, each below num_glyphs (else TT_Err_GDEF_Invalid_Class_Definition
+// and nothing changes); classes 1 base, 2 ligature, 3 mark, 4 component,
+// others unclassified. TT_Err_GDEF_Classes_Present when the font's GDEF has
+// glyph classes. A second call replaces the first definition.
 TT_Error TT_GDEF_Build_ClassDefinition(TT_GDEF* gdef, TT_UShort num_glyphs, TT_UShort glyph_count,
                                        const TT_UShort* glyph_array, const TT_UShort* class_array);
 
 // Substitution (GSUB).
 struct TT_GSUB {
-  uintptr_t z;  // 0 until loaded
+  uintptr_t z;  // 0 until loaded (also after TT_Err_Table_Missing)
 };
 
 // A glyph string: `length` glyphs from `string`, with a property word for
-// each in `properties`. An output string gets arrays allocated with malloc,
-// which the caller releases with free.
+// each in `properties` (null: all 0). `pos` and `allocated` of the input are
+// not read. An output string gets arrays allocated with malloc, which the
+// caller releases with free; `allocated` is their length in glyphs, `pos` 0.
 struct TT_GSUB_String {
   TT_ULong length;
   TT_ULong pos;
@@ -539,13 +544,19 @@ struct TT_GSUB_String {
 };
 
 // Picks one of the alternates an alternate substitution offers: returns an
-// index below num_alternates.
+// index below num_alternates (a larger one takes the first). pos is the
+// glyph's position in the string as it stands. It must not change the
+// record's selection (such calls fail while the string is being worked on).
 using TT_GSUB_Alternate_Function = TT_UShort (*)(TT_ULong pos, TT_UShort glyph, TT_UShort num_alternates,
                                                  TT_UShort* alternates, void* data);
 
 TT_Error TT_Init_GSUB_Extension(TT_Engine engine);
-// 0 loaded; TT_Err_Table_Missing when the font has none. gdef may be null.
+// 0 loaded; TT_Err_Table_Missing when the font has none. gdef may be null
+// or a record never loaded; else it must be of the same face
+// (TT_Err_GDEF_Other_Face). Each load gives a record with its own selection.
 TT_Error TT_Load_GSUB_Table(TT_Face face, TT_GSUB* gsub, TT_GDEF* gdef);
+// Each of the three gives its own code when the tag is not there:
+// TT_Err_GSUB_Script_Not_Found, _Language_Not_Found, _Feature_Not_Found.
 TT_Error TT_GSUB_Select_Script(TT_GSUB* gsub, TT_ULong script_tag, TT_UShort* script_index);
 // *req_feature_index is 0xFFFF when the language system has no required feature.
 TT_Error TT_GSUB_Select_Language(TT_GSUB* gsub, TT_ULong language_tag, TT_UShort script_index,
@@ -553,10 +564,16 @@ TT_Error TT_GSUB_Select_Language(TT_GSUB* gsub, TT_ULong language_tag, TT_UShort
 // language_index 0xFFFF: the script's default language system.
 TT_Error TT_GSUB_Select_Feature(TT_GSUB* gsub, TT_ULong feature_tag, TT_UShort script_index,
                                 TT_UShort language_index, TT_UShort* feature_index);
+// 0 also for a record whose load found no table.
 TT_Error TT_GSUB_Clear_Features(TT_GSUB* gsub);
 // The feature acts at a position whose property word W has (W & property) != property.
+// Adding a feature (or one of its lookups) again with another mask lets it
+// act where either mask does.
 TT_Error TT_GSUB_Add_Feature(TT_GSUB* gsub, TT_UShort feature_index, TT_UShort property);
 TT_Error TT_GSUB_Register_Alternate_Function(TT_GSUB* gsub, TT_GSUB_Alternate_Function function, void* data);
 // 0 when something was substituted, TT_Err_GSUB_No_Substitution (0x1002)
-// when nothing was; in both cases `out` holds new arrays.
+// when nothing was; in both cases `out` holds new arrays. The lookups of the
+// added features run in lookup list order, each over the whole string. Any
+// other code (a limit: TT_Err_GSUB_Nesting_Too_Deep, _Too_Many_Steps,
+// _String_Too_Long) leaves `out` empty, with null arrays.
 TT_Error TT_GSUB_Apply_String(TT_GSUB* gsub, TT_GSUB_String* in, TT_GSUB_String* out);
