@@ -59,3 +59,19 @@ if [ -x build/release/viewers/glyphlens/glyphlens ]; then
     echo "  $out/glyphlens/*.png"
   fi
 fi
+
+# featureline: an Arabic line in DejaVu Sans shaped with its joining forms,
+# right to left; K switches kerning and G the substitution.
+if [ -x build/release/viewers/featureline/featureline ]; then
+  arabic=$'\xd8\xa8\xd8\xb3\xd9\x85 \xd8\xa7\xd9\x84\xd9\x84\xd9\x87'
+  shaping=(-u -x -s arab -f init -f medi -f fina -f rlig)
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "featureline: a window opens; K kerning, G substitution, B bitmaps, h hinting, q quits."
+    QUILLMARK_SCREEN=window build/release/viewers/featureline/featureline "${shaping[@]}" -g 32 "$font" "$arabic"
+  else
+    rm -rf "$out/featureline"
+    QUILLMARK_SCREEN=snapshot:"$out/featureline" QUILLMARK_KEYS='G' \
+      build/release/viewers/featureline/featureline "${shaping[@]}" -g 32 "$font" "$arabic"
+    echo "featureline snapshots: shaped, then unshaped (G): $out/featureline/*.png"
+  fi
+fi

@@ -70,6 +70,8 @@ struct Options {
   std::string keys;           // QUILLMARK_KEYS; keys run out as Esc
   bool set_keys = true;
   fs::path cwd;               // empty: inherit
+  int input_fd = -1;          // standard input; -1: /dev/null. The caller keeps
+                              // it open, so it can see how far the program read.
 };
 
 // Runs program with args; the snapshots land in snapshot_dir when the screen
@@ -92,7 +94,7 @@ inline Result Run(const std::string& program, const std::vector<std::string>& ar
   if (pid == 0) {
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = open("/dev/null", O_RDONLY);
+    const int in = options.input_fd >= 0 ? options.input_fd : open("/dev/null", O_RDONLY);
     if (out < 0 || err < 0 || in < 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
