@@ -13,6 +13,7 @@
 #include "font_file.h"
 #include "glyph/zone.h"
 #include "handles.h"
+#include "hinting/hinter.h"
 #include "raster/raster.h"
 #include "sfnt/directory.h"
 #include "tables/tables.h"
@@ -42,6 +43,8 @@ struct Instance {
   // rotated or stretched after hinting.
   bool rotated = false;
   bool stretched = false;
+  // The scaled CVT and what 'prep' left; made again after any change above.
+  hint::InstanceHinting hinting;
 };
 
 struct Glyph {
@@ -52,6 +55,7 @@ struct Glyph {
   // zone.tags and zone.ends, so edits through it change what renders.
   TT_Outline outline{};
   TT_Big_Glyph_Metrics metrics{};
+  TT_Hint_Info hint_info{};
 };
 
 struct CharMap {
@@ -97,6 +101,9 @@ struct Face {
   Span cmap;
   std::vector<cmap::EncodingRecord> cmap_records;
   std::vector<std::unique_ptr<CharMap>> charmaps;  // by record number, made on demand
+
+  // 'fpgm', 'prep' and 'cvt ', read and run before the first hinted load.
+  hint::FaceHinting hinting;
 
   std::vector<std::unique_ptr<Instance>> instances;
   std::vector<std::unique_ptr<Glyph>> glyphs;

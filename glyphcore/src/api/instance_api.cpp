@@ -37,6 +37,7 @@ TT_Error Apply(Instance* i, TT_F26Dot6 pointsize, uint16_t xdpi, uint16_t ydpi) 
   i->y_ppem = yp;
   i->x_scale = xs;
   i->y_scale = ys;
+  i->hinting.prepared = false;
   return TT_Err_Ok;
 }
 
@@ -76,6 +77,7 @@ TT_Error TT_Set_Instance_Resolutions(TT_Instance instance, TT_UShort xdpi, TT_US
   i->y_resolution = ydpi;
   i->x_ppem = i->y_ppem = 0;
   i->x_scale = i->y_scale = 0;
+  i->hinting.prepared = false;
   return TT_Err_Ok;
 }
 
@@ -102,6 +104,8 @@ TT_Error TT_Get_Instance_Metrics(TT_Instance instance, TT_Instance_Metrics* m) {
 TT_Error TT_Set_Instance_Transform_Flags(TT_Instance instance, int32_t rotated, int32_t stretched) {
   Instance* i = FromHandle<Instance>(instance.z);
   if (i == nullptr) return TT_Err_Invalid_Handle;
+  // GETINFO and SCANCTRL answer from these: 'prep' runs again.
+  if (i->rotated != (rotated != 0) || i->stretched != (stretched != 0)) i->hinting.prepared = false;
   i->rotated = rotated != 0;
   i->stretched = stretched != 0;
   return TT_Err_Ok;
