@@ -30,6 +30,9 @@ TT_Error Apply(Instance* i, TT_F26Dot6 pointsize, uint16_t xdpi, uint16_t ydpi) 
   TT_Fixed xs, ys;
   if (!SizeFor(pointsize, xdpi, upem, &xp, &xs) || !SizeFor(pointsize, ydpi, upem, &yp, &ys))
     return TT_Err_Invalid_Size;
+  // 'prep' runs again only when something it can measure changed.
+  if (pointsize != i->pointsize || xp != i->x_ppem || yp != i->y_ppem || xs != i->x_scale || ys != i->y_scale)
+    i->hinting.prepared = false;
   i->pointsize = pointsize;
   i->x_resolution = xdpi;
   i->y_resolution = ydpi;
@@ -37,7 +40,6 @@ TT_Error Apply(Instance* i, TT_F26Dot6 pointsize, uint16_t xdpi, uint16_t ydpi) 
   i->y_ppem = yp;
   i->x_scale = xs;
   i->y_scale = ys;
-  i->hinting.prepared = false;
   return TT_Err_Ok;
 }
 
