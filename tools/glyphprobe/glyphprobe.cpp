@@ -5,6 +5,7 @@
 //   glyphprobe outline [-c N] -s P [-H] FONT GLYPH
 //   glyphprobe render [-c N] -s P [-H] [-g] FONT GLYPH
 //   glyphprobe cmap [-c N] FONT PLATFORM ENCODING CODE...
+//   glyphprobe hint [-c N] -s P FONT GLYPH [--trace]
 //
 // Status 0 with the JSON; a font that cannot be opened or a bad argument
 // gives a message on standard error and status 1.
@@ -174,5 +175,6 @@ int main(int argc, char** argv) {
   if (command == "outline") return Outline(ParseOptions(argc, argv, 2, "c:s:H"));
   if (command == "render") return Render(ParseOptions(argc, argv, 2, "c:s:Hg"));
   if (command == "cmap") return CMap(ParseOptions(argc, argv, 2, "c:"));
+  if (command == "hint") return Hint(ParseOptions(argc, argv, 2, "c:s:", {"trace"}));
   Usage("unknown subcommand '" + std::string(command) + "'");
 }

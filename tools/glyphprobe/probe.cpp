@@ -17,10 +17,12 @@ constexpr const char* kUsage =
     "       glyphprobe outline [-c N] -s P [-H] FONT GLYPH\n"
     "       glyphprobe render [-c N] -s P [-H] [-g] FONT GLYPH\n"
     "       glyphprobe cmap [-c N] FONT PLATFORM ENCODING CODE...\n"
+    "       glyphprobe hint [-c N] -s P [--trace] FONT GLYPH\n"
     "  -c N  font N of a collection (default 0)\n"
     "  -s P  P pixels per em\n"
     "  -H    load with hinting\n"
-    "  -g    gray levels 0 to 4 instead of . and #\n";
+    "  -g    gray levels 0 to 4 instead of . and #\n"
+    "  --trace  every instruction the interpreter runs\n";
 
 }  // namespace
 

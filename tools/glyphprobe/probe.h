@@ -73,5 +73,6 @@ int Info(const Options& o);
 int Outline(const Options& o);
 int Render(const Options& o);
 int CMap(const Options& o);
+int Hint(const Options& o);
 
 }  // namespace probe
