@@ -130,7 +130,8 @@ WS[ ]
 
 # What 'prep' leaves for the glyphs: storage 2 = ppem, cvt 4 = 2 px, delta
 # base 10, cvt 5 one pixel larger at 20 ppem, drop-out control at 12 ppem
-# and below (smart, no stubs), glyph programs off from 30 ppem. The round
+# and below (smart, no stubs), glyph programs off from 30 ppem, twilight
+# point 2 at cvt 1 (1 px). The round
 # state, vectors, loop and rp0 it sets must not reach the glyphs.
 PREP = """
 PUSH[ ] 2
@@ -159,6 +160,12 @@ IF[ ]
 PUSH[ ] 1 1
 INSTCTRL[ ]
 EIF[ ]
+SVTCA[1]
+PUSH[ ] 0
+SZP0[ ]
+PUSH[ ] 2 1
+MIAP[0]
+SVTCA[0]
 """
 
 CVT = [100, 64, 150, -30, 0, 200]
@@ -419,14 +426,20 @@ PUSH[ ] 1
 SWAP[ ]
 SCFS[ ]
 """), 400),
-    # 20: the twilight zone starts empty for every glyph
-    ("twilight_after", lambda: glyph([[(0, 0)]], """
+    # 20: every glyph's twilight zone starts as 'prep' left it: point 1
+    # at 0 (glyph 19 moved it for itself only), point 2 at 64
+    ("twilight_after", lambda: glyph([[(0, 0), (0, 0)]], """
 PUSH[ ] 0
 SZP2[ ]
 PUSH[ ] 1
 GC[0]
+PUSH[ ] 2
+GC[0]
 PUSH[ ] 1
 SZP2[ ]
+PUSH[ ] 1
+SWAP[ ]
+SCFS[ ]
 PUSH[ ] 0
 SWAP[ ]
 SCFS[ ]

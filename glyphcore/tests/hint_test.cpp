@@ -62,7 +62,7 @@ TEST_F(HintTest, InstructionFamilies) {
        {0, 0, 0, 100, 200, 200, 0, 0, 100, 0, 0, 50}},
       {18, 10, "IP with SLOOP", {0, 200, 80, 300}, {}},
       {19, 10, "twilight points: MIAP and MIRP set them, MIRP from one", {250, 164}, {}},
-      {20, 10, "the twilight zone starts empty for every glyph", {0}, {}},
+      {20, 10, "every glyph's twilight zone starts as 'prep' left it", {0, 64}, {}},
       {21, 10, "freedom and projection vectors off the axes, SPVTL perpendicular",
        {0, 200, 0, 0, 100, -200}, {0, 200, 0, 0, 0, 0}},
       {22, 10, "UTP then IUP", {0, 50, 100, 150, 20, 120, 120}, {}},

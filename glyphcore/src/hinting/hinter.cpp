@@ -36,13 +36,23 @@ void SetSizing(Exec& x, const Instance& i) {
   x.size.stretched = i.stretched;
 }
 
-// The twilight zone, all points at the origin and untouched.
-void ResetTwilight(FaceHinting& h) {
+// The twilight zone as a run starts: where 'prep' left it for a glyph
+// program (from), else all points at the origin; untouched.
+void ResetTwilight(FaceHinting& h, const InstanceHinting* from = nullptr) {
   const size_t n = h.twilight_org.size();
-  std::fill_n(h.twilight_org.data(), n, TT_Vector{0, 0});
-  std::fill_n(h.twilight_cur.data(), n, TT_Vector{0, 0});
-  std::fill_n(h.twilight_tags.data(), n, uint8_t{0});
-  std::fill_n(h.twilight_touch.data(), n, uint8_t{0});
+  if (from != nullptr && !from->twilight_org.empty()) {
+    std::copy_n(from->twilight_org.data(), n, h.twilight_org.data());
+    std::copy_n(from->twilight_cur.data(), n, h.twilight_cur.data());
+    std::fill_n(h.twilight_tags.data(), n, uint8_t{0});
+    std::fill_n(h.twilight_touch.data(), n, uint8_t{0});
+    h.exec.twilight_used = true;  // to be cleared for the next run
+  } else if (h.exec.twilight_used) {
+    std::fill_n(h.twilight_org.data(), n, TT_Vector{0, 0});
+    std::fill_n(h.twilight_cur.data(), n, TT_Vector{0, 0});
+    std::fill_n(h.twilight_tags.data(), n, uint8_t{0});
+    std::fill_n(h.twilight_touch.data(), n, uint8_t{0});
+    h.exec.twilight_used = false;
+  }
   Zone& z = h.exec.zones[0];
   z = {};
   z.org = h.twilight_org.data();
@@ -159,6 +169,13 @@ TT_Error PrepareInstance(Face& face, Instance& i) {
   SetUpProgramRun(h, i, ih.cvt.data(), static_cast<uint32_t>(ih.cvt.size()), ih.functions.data(), ih.idefs.data(),
                   &ih.n_idefs, ih.storage.data());
   e = Run(h.exec, h.prep);
+  if (h.exec.twilight_used) {
+    ih.twilight_org = h.twilight_org;
+    ih.twilight_cur = h.twilight_cur;
+  } else {
+    ih.twilight_org.clear();
+    ih.twilight_cur.clear();
+  }
   GraphicsState left = h.exec.gs;
   // Instruction control bit 2: glyphs start from the defaults, not from
   // what 'prep' set.
@@ -207,7 +224,7 @@ TT_Error GlyphHinter::Hint(GlyphZone& zone, uint32_t first, uint32_t n, uint32_t
   x.trace_data = h.trace_data;
   x.glyph_index = glyph_index_;
   SetSizing(x, instance_);
-  ResetTwilight(h);
+  ResetTwilight(h, &ih);
   Zone& z = x.zones[1];
   z.org = zone.org.data() + first;
   z.cur = zone.cur.data() + first;

@@ -52,6 +52,9 @@ struct InstanceHinting {
   uint32_t n_idefs = 0;
   std::vector<int32_t> storage;
   GraphicsState glyph_state;   // what 'prep' left, for every glyph
+  // The twilight points 'prep' placed, where every glyph program starts;
+  // empty when 'prep' never reached the twilight zone.
+  std::vector<TT_Vector> twilight_org, twilight_cur;
 };
 
 // Runs 'fpgm' (once per face) and 'prep' (once per size) as needed: the

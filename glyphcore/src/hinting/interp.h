@@ -129,6 +129,9 @@ struct Exec {
   int32_t fdotp = 0x4000;       // freedom . projection, 2.14
   int32_t cvt_ratio = 0x10000;  // 16.16 along the projection vector
   bool axis_moves = true;       // freedom and projection on the same axis
+  // Set when a program reaches the twilight zone (only a zone pointer or
+  // SHZ can), so that runs that never do need not clear it.
+  bool twilight_used = false;
 
   bool Fail(TT_Error e) {
     error = e;

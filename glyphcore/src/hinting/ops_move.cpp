@@ -205,6 +205,7 @@ bool OpShz(Exec& x, const Insn& in) {
   int32_t d;
   if (!Displacement(x, in, &rz, &rp, &d)) return false;
   Zone* z = &x.zones[e];
+  if (e == 0) x.twilight_used = true;
   // The phantom points keep their places: they carry the metrics.
   const uint32_t n = z->n_points - z->n_phantoms;
   for (uint32_t i = 0; i < n; ++i)

@@ -25,6 +25,7 @@ bool SetZone(Exec& x, uint32_t which) {
   const int32_t z = x.Pop();
   if (z != 0 && z != 1) return x.Fail(TT_Err_Hint_Zone_Out_Of_Range);
   const uint32_t u = static_cast<uint32_t>(z);
+  if (u == 0) x.twilight_used = true;
   if (which == 0 || which == 3) x.gs.zp0 = u, x.zp[0] = &x.zones[u];
   if (which == 1 || which == 3) x.gs.zp1 = u, x.zp[1] = &x.zones[u];
   if (which == 2 || which == 3) x.gs.zp2 = u, x.zp[2] = &x.zones[u];
