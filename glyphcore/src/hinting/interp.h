@@ -10,21 +10,16 @@
 #include <cstdint>
 
 #include "fixed.h"
+#include "hard_limits.h"
 #include "hinting/program.h"
 
 namespace glyphcore::hint {
 
-// Engine limits on what a font's programs may do.
-inline constexpr int kMaxCallDepth = 64;
-// Instructions (and loop iterations) one program run may take. The DejaVu
-// fonts at 500 pixels per em spend at most about 300 on a glyph and 3,900
-// on 'prep' with the functions it calls; fonts hinted by tools that call
-// functions for every stem spend tens of thousands. A million leaves room
-// for those and still ends a runaway program within milliseconds.
-inline constexpr uint32_t kInstructionBudget = 1000000;
-// Sizes 'maxp' may ask for, whatever it says.
-inline constexpr uint32_t kMaxStack = 0x10000;
-inline constexpr uint32_t kMaxTwilight = 0x10000;
+// Engine limits on what a font's programs may do: see hard_limits.h.
+inline constexpr int kMaxCallDepth = limits::kHintCallDepth;
+inline constexpr uint32_t kInstructionBudget = limits::kHintInstructionBudget;
+inline constexpr uint32_t kMaxStack = limits::kHintStack;
+inline constexpr uint32_t kMaxTwilight = limits::kHintTwilightPoints;
 
 enum Touch : uint8_t { kTouchX = 1, kTouchY = 2 };
 
