@@ -12,6 +12,7 @@ The fonts are committed; the tests never need fontTools.
                       26.6 values read as font units
   hint_bad_prep.ttf   a 'prep' that pops an empty stack
   hint_bad_fpgm.ttf   an 'fpgm' whose FDEF has no ENDF
+  hint_no_cvt.ttf     a glyph program, but no 'cvt ', 'fpgm' or 'prep'
 
 Glyph programs that compute values write them into the x coordinates of
 "output" points (all at the origin) with SCFS, so a test reads the values
@@ -549,9 +550,10 @@ def build(glyphs, fpgm, prep, cvt, path):
         t = newTable(tag)
         t.program = program(text)
         font[tag] = t
-    t = newTable("cvt ")
-    t.values = array.array("h", cvt)
-    font["cvt "] = t
+    if cvt:
+        t = newTable("cvt ")
+        t.values = array.array("h", cvt)
+        font["cvt "] = t
     buf = io.BytesIO()
     font.save(buf)
     # 'maxp' as the programs need it, set after fontTools has recounted.
@@ -574,6 +576,7 @@ def main(out):
     small = GLYPHS[:1] + [g for g in GLYPHS if g[0] == "square"]
     build(small, FPGM, "POP[ ]", CVT, os.path.join(out, "hint_bad_prep.ttf"))
     build(small, "PUSH[ ] 0\nFDEF[ ]\nPUSH[ ] 1", "", CVT, os.path.join(out, "hint_bad_fpgm.ttf"))
+    build(small, "", "", None, os.path.join(out, "hint_no_cvt.ttf"))
 
 
 if __name__ == "__main__":

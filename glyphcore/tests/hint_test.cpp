@@ -210,6 +210,12 @@ TEST_F(HintTest, HostileProgramsEndWithTheirCodes) {
   EXPECT_EQ(Column(0)[0], 10);
 }
 
+TEST_F(HintTest, GlyphProgramWithoutFontTables) {
+  Open(Fixture("hint_no_cvt.ttf"));
+  Load(1, 10);
+  EXPECT_EQ(Column(0), (std::vector<int32_t>{0, 0, 100, 100}));
+}
+
 TEST_F(HintTest, FontAndSizeProgramErrorsFailHintedLoadsOnly) {
   const struct {
     const char* font;

@@ -360,7 +360,7 @@ using TT_Hint_Trace_Function = void (*)(const TT_Hint_Step* step, void* data);
 
 struct TT_Hint_Info {
   uint64_t executed;   // instructions run by the glyph's programs (components included)
-  TT_Error error;      // the load's hinting error, 0 when none
+  TT_Error error;      // what the hinted load returned: a hinting code (0x01xx) or any other, 0 when none
   bool hinted;         // the glyph's programs ran (false when the font forbids it at this size)
 };
 

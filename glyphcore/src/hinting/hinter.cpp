@@ -1,7 +1,6 @@
 #include "hinting/hinter.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "objects.h"
 
@@ -211,8 +210,8 @@ TT_Error GlyphHinter::Hint(GlyphZone& zone, uint32_t first, uint32_t n, uint32_t
   Exec& x = h.exec;
   // The glyph works on copies: what one glyph writes into the CVT or the
   // storage area must not change how the next one is hinted.
-  std::memcpy(h.cvt.data(), ih.cvt.data(), ih.cvt.size() * sizeof(int32_t));
-  std::memcpy(h.work_storage.data(), ih.storage.data(), ih.storage.size() * sizeof(int32_t));
+  std::copy(ih.cvt.begin(), ih.cvt.end(), h.cvt.begin());
+  std::copy(ih.storage.begin(), ih.storage.end(), h.work_storage.begin());
   x.cvt = h.cvt.data();
   x.cvt_size = static_cast<uint32_t>(ih.cvt.size());
   x.storage = h.work_storage.data();
