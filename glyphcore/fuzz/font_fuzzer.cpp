@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as a font (and as a collection's second font) and
 // drives every part of the engine a viewer uses: properties, character
-// maps, loading at two sizes with and without hinting, metrics, outline
-// calls and rendering in both modes.
+// maps, loading at two sizes with and without hinting (the font's 'fpgm',
+// 'prep' and glyph programs run, upright and rotated, traced), metrics,
+// outline calls and rendering in both modes.
 #include <glyphcore/glyphcore.h>
 
 #include <algorithm>
@@ -15,6 +16,9 @@ namespace {
 // that all share one large outline, so the work per input is bounded by the
 // points drawn rather than by the glyph count.
 constexpr uint32_t kPointsPerInput = 200000;
+// Likewise every glyph program may spend the interpreter's whole budget;
+// the instructions run count against the input's work too.
+constexpr uint64_t kInstructionsPerInput = 5000000;
 constexpr int32_t kTargetSize = 48;
 
 void RenderBoth(TT_Engine engine, TT_Glyph glyph) {
@@ -61,11 +65,20 @@ void Exercise(TT_Engine engine, TT_Face face) {
   if (TT_New_Instance(face, &instance) != TT_Err_Ok || TT_New_Glyph(face, &glyph) != TT_Err_Ok) return;
   const int count = std::min<int>(p.num_glyphs + 1, 0xFFFF);  // one past the end too
   uint32_t points = 0;
+  uint64_t instructions = 0;
+  uint64_t traced = 0;
+  TT_Set_Hint_Trace(
+      face, [](const TT_Hint_Step* s, void* data) { *static_cast<uint64_t*>(data) += s->opcode; }, &traced);
   for (TT_F26Dot6 size : {9 * 64, 40 * 64}) {
     if (TT_Set_Instance_CharSize(instance, size) != TT_Err_Ok) continue;
-    for (int index = 0; index < count && points < kPointsPerInput; ++index) {
+    // The larger size is drawn rotated: GETINFO and SCANCTRL see it.
+    TT_Set_Instance_Transform_Flags(instance, size > 9 * 64, 0);
+    for (int index = 0; index < count && points < kPointsPerInput && instructions < kInstructionsPerInput; ++index) {
       for (int flags : {1, 3}) {
-        if (TT_Load_Glyph(instance, glyph, static_cast<TT_UShort>(index), flags) != TT_Err_Ok) continue;
+        const TT_Error e = TT_Load_Glyph(instance, glyph, static_cast<TT_UShort>(index), flags);
+        TT_Hint_Info info;
+        if (TT_Get_Glyph_Hint_Info(glyph, &info) == TT_Err_Ok) instructions += info.executed + 1;
+        if (e != TT_Err_Ok) continue;
         TT_Big_Glyph_Metrics big;
         TT_Get_Glyph_Big_Metrics(glyph, &big);
         TT_Outline o;

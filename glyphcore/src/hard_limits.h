@@ -53,5 +53,17 @@ inline constexpr uint64_t kGsubStepsPerGlyph = 1 << 14;
 inline constexpr size_t kGsubMaxString = 1 << 16;
 inline constexpr size_t kGsubGrowthPerGlyph = 8;
 inline constexpr size_t kGsubGrowthSlack = 256;
+// The bytecode interpreter. Instructions (and loop rounds) one program run
+// may take: the DejaVu fonts at 500 pixels per em spend at most about 300
+// on a glyph and 3,900 on 'prep' with the functions it calls; fonts hinted
+// by tools that call functions for every stem spend tens of thousands. A
+// million leaves room for those and ends a runaway program in milliseconds.
+inline constexpr uint32_t kHintInstructionBudget = 1000000;
+// Functions calling functions; real fonts nest a few levels.
+inline constexpr int kHintCallDepth = 64;
+// Stack and twilight sizes 'maxp' may ask for, whatever it says (its
+// 16-bit fields allow no more anyway).
+inline constexpr uint32_t kHintStack = 0x10000;
+inline constexpr uint32_t kHintTwilightPoints = 0x10000;
 
 }  // namespace glyphcore::limits

@@ -16,6 +16,7 @@
 #include "glyph/zone.h"
 #include "handles.h"
 #include "kern/kern.h"
+#include "hinting/hinter.h"
 #include "raster/raster.h"
 #include "sbit/sbit.h"
 #include "sfnt/directory.h"
@@ -47,6 +48,8 @@ struct Instance {
   // rotated or stretched after hinting.
   bool rotated = false;
   bool stretched = false;
+  // The scaled CVT and what 'prep' left; made again after any change above.
+  hint::InstanceHinting hinting;
 };
 
 struct Glyph {
@@ -57,6 +60,7 @@ struct Glyph {
   // zone.tags and zone.ends, so edits through it change what renders.
   TT_Outline outline{};
   TT_Big_Glyph_Metrics metrics{};
+  TT_Hint_Info hint_info{};
 };
 
 struct CharMap {
@@ -102,6 +106,9 @@ struct Face {
   Span cmap;
   std::vector<cmap::EncodingRecord> cmap_records;
   std::vector<std::unique_ptr<CharMap>> charmaps;  // by record number, made on demand
+
+  // 'fpgm', 'prep' and 'cvt ', read and run before the first hinted load.
+  hint::FaceHinting hinting;
 
   std::vector<std::unique_ptr<Instance>> instances;
   std::vector<std::unique_ptr<Glyph>> glyphs;

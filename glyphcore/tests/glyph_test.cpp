@@ -220,9 +220,10 @@ TEST_F(GlyphTest, DejaVuCompositeAssembly) {
   TT_Get_Glyph_Metrics(glyph, &em);
   EXPECT_EQ(m.advance, em.advance);
 
-  // Hinted at 12 ppem, the 139-unit offset (52/64 px) is rounded to a pixel.
+  // Hinted at 12 ppem, the 139-unit offset (52/64 px) is rounded to a pixel
+  // and the accent is hinted as it is alone.
   SetPpem(12);
-  ASSERT_EQ(TT_Load_Glyph(instance, glyph, 118, 1), TT_Err_Ok);
+  ASSERT_EQ(TT_Load_Glyph(instance, glyph, 118, 3), TT_Err_Ok);
   Points acute_px = LoadedPoints();
   ASSERT_EQ(TT_Load_Glyph(instance, glyph, 171, 3), TT_Err_Ok);
   Points composite = LoadedPoints();

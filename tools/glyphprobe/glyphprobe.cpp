@@ -10,6 +10,7 @@
 //   glyphprobe sbit [-c N] [-s P] FONT [GLYPH]
 //   glyphprobe gdef [-c N] FONT GLYPH...
 //   glyphprobe gsub [-c N] -S SCRIPT [-L LANG] [-F FEATURE]... [-A] FONT TEXT
+//   glyphprobe hint [-c N] -s P FONT GLYPH [--trace]
 //
 // Status 0 with the JSON; a font that cannot be opened or a bad argument
 // gives a message on standard error and status 1.
@@ -184,5 +185,6 @@ int main(int argc, char** argv) {
   if (command == "sbit") return SBit(ParseOptions(argc, argv, 2, "c:s:"));
   if (command == "gdef") return Gdef(ParseOptions(argc, argv, 2, "c:"));
   if (command == "gsub") return Gsub(ParseOptions(argc, argv, 2, "c:S:L:F:A"));
+  if (command == "hint") return Hint(ParseOptions(argc, argv, 2, "c:s:", {"trace"}));
   Usage("unknown subcommand '" + std::string(command) + "'");
 }

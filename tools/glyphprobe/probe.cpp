@@ -23,12 +23,14 @@ constexpr const char* kUsage =
     "       glyphprobe sbit [-c N] -s P FONT GLYPH\n"
     "       glyphprobe gdef [-c N] FONT GLYPH...\n"
     "       glyphprobe gsub [-c N] -S SCRIPT [-L LANG] [-F FEATURE]... [-A] FONT TEXT\n"
+    "       glyphprobe hint [-c N] -s P [--trace] FONT GLYPH\n"
     "  -c N  font N of a collection (default 0)\n"
     "  -s P  P pixels per em\n"
     "  -H    load with hinting\n"
     "  -g    gray levels 0 to 4 instead of . and #\n"
     "  -S, -L, -F  script, language system, feature: 4-character tags\n"
-    "  -A    Arabic joining forms for the text\n";
+    "  -A    Arabic joining forms for the text\n"
+    "  --trace  every instruction the interpreter runs\n";
 
 }  // namespace
 

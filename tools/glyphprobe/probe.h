@@ -78,5 +78,6 @@ int Kern(const Options& o);
 int SBit(const Options& o);
 int Gdef(const Options& o);
 int Gsub(const Options& o);
+int Hint(const Options& o);
 
 }  // namespace probe

@@ -59,6 +59,26 @@ enum TT_Error_Code : TT_Error {
   TT_Err_Invalid_Kerning_Index = 0x0025, // kerning subtable number not below the subtable count
   TT_Err_Damaged_Kerning = 0x0026,       // a kerning subtable too short for what it announces
   // 0x0100..0x01FF: bytecode interpreter errors (hinting).
+  TT_Err_Hint_Invalid_Opcode = 0x0100,      // an opcode the instruction set lacks and the font never defined
+  TT_Err_Hint_Stack_Underflow = 0x0101,     // an instruction took more values than the stack held
+  TT_Err_Hint_Stack_Overflow = 0x0102,      // more values than 'maxp' allows on the stack
+  TT_Err_Hint_Jump_Out_Of_Program = 0x0103, // a jump outside its program or function, or into an instruction
+  TT_Err_Hint_Undefined_Function = 0x0104,  // CALL or LOOPCALL of a function never defined
+  TT_Err_Hint_Function_Out_Of_Range = 0x0105, // a function number not below the count in 'maxp'
+  TT_Err_Hint_Too_Many_IDEFs = 0x0106,      // more instruction definitions than 'maxp' allows
+  TT_Err_Hint_Call_Too_Deep = 0x0107,       // functions calling functions past the engine's depth
+  TT_Err_Hint_Division_By_Zero = 0x0108,
+  TT_Err_Hint_Point_Out_Of_Range = 0x0109,  // a point number not in its zone
+  TT_Err_Hint_Contour_Out_Of_Range = 0x010A,
+  TT_Err_Hint_Zone_Out_Of_Range = 0x010B,   // a zone number other than 0 (twilight) and 1 (glyph)
+  TT_Err_Hint_Storage_Out_Of_Range = 0x010C,// a storage index not below the count in 'maxp'
+  TT_Err_Hint_CVT_Out_Of_Range = 0x010D,    // a control value index not below the 'cvt ' entries
+  TT_Err_Hint_Budget_Exhausted = 0x010E,    // a program ran more instructions than the engine allows
+  TT_Err_Hint_Truncated_Program = 0x010F,   // push data or a count running past the program's end
+  TT_Err_Hint_Unmatched_Block = 0x0110,     // IF without EIF, or FDEF/IDEF without ENDF, where needed
+  TT_Err_Hint_ENDF_Outside_Function = 0x0111,
+  TT_Err_Hint_Misplaced_Definition = 0x0112,// FDEF or IDEF in a glyph program, or inside another
+  TT_Err_Hint_Invalid_Argument = 0x0113,    // a value an instruction cannot take (a SDS shift past 6, ...)
   // 0x1000..0x10FF: GDEF and GSUB; 0x1002 from TT_GSUB_Apply_String counts as success.
   TT_Err_GSUB_Script_Not_Found = 0x1000,
   TT_Err_GSUB_Language_Not_Found = 0x1001,
@@ -336,6 +356,39 @@ TT_Error TT_Transform_Outline(TT_Outline* outline, const TT_Matrix* matrix);
 TT_Error TT_Get_Outline_BBox(const TT_Outline* outline, TT_BBox* bbox);
 TT_Error TT_Get_Outline_Bitmap(TT_Engine engine, const TT_Outline* outline, const RasterTarget* target);
 TT_Error TT_Get_Outline_Pixmap(TT_Engine engine, const TT_Outline* outline, const RasterTarget* target);
+
+// ---------------------------------------------------------------------------
+// Hinting diagnostics: what the bytecode interpreter did in a glyph's last
+// hinted load, and a step-by-step trace for those who debug a font's hints.
+enum : int32_t {
+  TT_Hint_Program_Font = 0,     // 'fpgm'
+  TT_Hint_Program_CVT = 1,      // 'prep'
+  TT_Hint_Program_Glyph = 2,    // a glyph's own instructions (or a component's)
+};
+
+struct TT_Hint_Step {
+  int32_t program;   // TT_Hint_Program_...
+  uint32_t offset;   // byte offset of the instruction in its program
+  uint8_t opcode;
+  uint32_t depth;    // values on the stack before it runs
+  uint32_t glyph;    // the glyph whose program runs (0 for 'fpgm' and 'prep')
+};
+
+using TT_Hint_Trace_Function = void (*)(const TT_Hint_Step* step, void* data);
+
+struct TT_Hint_Info {
+  uint64_t executed;   // instructions run by the glyph's programs (components included)
+  TT_Error error;      // what the hinted load returned: a hinting code (0x01xx) or any other, 0 when none
+  bool hinted;         // the glyph's programs ran (false when the font forbids it at this size)
+};
+
+// Calls `function` before each instruction the face's interpreter runs, for
+// 'fpgm' and 'prep' as well as glyph programs; a null function stops it.
+TT_Error TT_Set_Hint_Trace(TT_Face face, TT_Hint_Trace_Function function, void* data);
+TT_Error TT_Get_Glyph_Hint_Info(TT_Glyph glyph, TT_Hint_Info* info);
+// The instruction's mnemonic ("MIRP[rp0,min,rnd,grey]" style names are not
+// used: the bare name, such as "MIRP"); "?" for an opcode the set lacks.
+const char* TT_Hint_Opcode_Name(uint8_t opcode);
 
 // ---------------------------------------------------------------------------
 // Extensions. Each TT_Init_..._Extension call readies its family for an

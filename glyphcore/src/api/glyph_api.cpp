@@ -21,10 +21,12 @@ void PointOutlineAtZone(Glyph* g) {
   o.owner = false;
 }
 
-// Metrics from the loaded points and phantom points. With hinting, until
-// the glyph programs run, the box is fitted outward to whole pixels and the
-// advances rounded.
-void ComputeMetrics(Glyph* g, const LoadScale& scale) {
+// Metrics from the loaded points and phantom points. Hinted, the box is
+// fitted outward to whole pixels around the hinted outline and the advances
+// are the distances between the hinted phantom points, in whole pixels; a
+// font whose 'head' flags say its instructions leave the advance alone
+// (bit 4 clear) gets the scaled advance rounded instead.
+void ComputeMetrics(Glyph* g, const LoadScale& scale, uint16_t head_flags) {
   const GlyphZone& z = g->zone;
   const uint32_t n = z.n_points;
   TT_BBox box{0, 0, 0, 0};
@@ -48,6 +50,7 @@ void ComputeMetrics(Glyph* g, const LoadScale& scale) {
   m.linearVertAdvance = MulFix(ph_units[kOriginV].y - ph_units[kAdvanceV].y, scale.y);
   if (scale.hint) {
     box = {FloorPix(box.xMin), FloorPix(box.yMin), CeilPix(box.xMax), CeilPix(box.yMax)};
+    if (!(head_flags & 0x10)) advance = m.linearHoriAdvance;
     advance = RoundPix(advance);
     vadvance = RoundPix(vadvance);
     top = RoundPix(top);
@@ -111,7 +114,11 @@ TT_Error TT_Load_Glyph(TT_Instance instance, TT_Glyph glyph, TT_UShort index, in
   return Guard([&]() -> TT_Error {
     Face& f = *g->face;
     g->metrics = {};
+    g->hint_info = {};
     g->zone.Clear();
+    TT_Outline& o = g->outline;
+    o.second_pass = true;
+    o.dropout_mode = TT_Dropout_Smart;
     TT_Error e = f.EnsureGlyphTables();
     if (e == TT_Err_Ok) {
       LoadScale scale;
@@ -121,12 +128,38 @@ TT_Error TT_Load_Glyph(TT_Instance instance, TT_Glyph glyph, TT_UShort index, in
         scale.y = i->y_scale;
         scale.hint = (flags & TTLOAD_HINT_GLYPH) != 0;
       }
-      e = LoadGlyphZone(f, index, scale, &g->zone);
-      if (e == TT_Err_Ok) ComputeMetrics(g, scale);
+      if (scale.hint) {
+        // An error in 'fpgm' or 'prep' fails every hinted load at this size.
+        e = hint::PrepareInstance(f, *i);
+        if (e == TT_Err_Ok) {
+          hint::GlyphHinter hinter(f, *i, index);
+          scale.hinter = &hinter;
+          e = LoadGlyphZone(f, index, scale, &g->zone);
+          g->hint_info.executed = hinter.executed();
+          g->hint_info.hinted = hinter.programs_allowed();
+          // The programs decide drop-out control for the hinted glyph.
+          const uint8_t mode = hint::DropoutMode(hinter.scan_type());
+          o.second_pass = hinter.scan_control() && mode != TT_Dropout_None;
+          o.dropout_mode = mode;
+        }
+        g->hint_info.error = e;
+      } else {
+        e = LoadGlyphZone(f, index, scale, &g->zone);
+      }
+      if (e == TT_Err_Ok) ComputeMetrics(g, scale, f.head.flags);
+      else g->zone.Clear();
     }
     PointOutlineAtZone(g);
     return e;
   });
+}
+
+TT_Error TT_Get_Glyph_Hint_Info(TT_Glyph glyph, TT_Hint_Info* info) {
+  Glyph* g = FromHandle<Glyph>(glyph.z);
+  if (g == nullptr) return TT_Err_Invalid_Handle;
+  if (info == nullptr) return TT_Err_Invalid_Argument;
+  *info = g->hint_info;
+  return TT_Err_Ok;
 }
 
 TT_Error TT_Get_Glyph_Metrics(TT_Glyph glyph, TT_Glyph_Metrics* metrics) {

@@ -30,6 +30,9 @@ TT_Error Apply(Instance* i, TT_F26Dot6 pointsize, uint16_t xdpi, uint16_t ydpi) 
   TT_Fixed xs, ys;
   if (!SizeFor(pointsize, xdpi, upem, &xp, &xs) || !SizeFor(pointsize, ydpi, upem, &yp, &ys))
     return TT_Err_Invalid_Size;
+  // 'prep' runs again only when something it can measure changed.
+  if (pointsize != i->pointsize || xp != i->x_ppem || yp != i->y_ppem || xs != i->x_scale || ys != i->y_scale)
+    i->hinting.prepared = false;
   i->pointsize = pointsize;
   i->x_resolution = xdpi;
   i->y_resolution = ydpi;
@@ -76,6 +79,7 @@ TT_Error TT_Set_Instance_Resolutions(TT_Instance instance, TT_UShort xdpi, TT_US
   i->y_resolution = ydpi;
   i->x_ppem = i->y_ppem = 0;
   i->x_scale = i->y_scale = 0;
+  i->hinting.prepared = false;
   return TT_Err_Ok;
 }
 
@@ -102,6 +106,8 @@ TT_Error TT_Get_Instance_Metrics(TT_Instance instance, TT_Instance_Metrics* m) {
 TT_Error TT_Set_Instance_Transform_Flags(TT_Instance instance, int32_t rotated, int32_t stretched) {
   Instance* i = FromHandle<Instance>(instance.z);
   if (i == nullptr) return TT_Err_Invalid_Handle;
+  // GETINFO and SCANCTRL answer from these: 'prep' runs again.
+  if (i->rotated != (rotated != 0) || i->stretched != (stretched != 0)) i->hinting.prepared = false;
   i->rotated = rotated != 0;
   i->stretched = stretched != 0;
   return TT_Err_Ok;

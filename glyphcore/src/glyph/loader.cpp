@@ -20,7 +20,8 @@ class Loader {
 
  private:
   TT_Error LoadAt(uint32_t index, int depth, Phantoms* ph);
-  TT_Error LoadComposite(Reader& r, int depth, Phantoms* metrics, bool* use_metrics);
+  TT_Error LoadComposite(Reader& r, int depth, Phantoms* metrics, bool* use_metrics, Span* instructions);
+  TT_Error HintPart(uint32_t first, uint32_t first_contour, Span instructions, Phantoms* ph);
   TT_Error Vertical(uint32_t index, int16_t y_max, uint16_t* advance, int16_t* top_bearing) const;
   void Scale(uint32_t from, uint32_t to);
   void Transform(uint32_t from, uint32_t to, const glyf::Component& c);
@@ -78,38 +79,67 @@ TT_Error Loader::LoadAt(uint32_t index, int depth, Phantoms* ph) {
   glyf::Header h;
   bool use_metrics = false;
   const uint32_t first = zone_.n_points;
+  const uint32_t first_contour = zone_.n_contours;
+  Span instructions;
   // A glyph without data (a space) has no points, only its metrics.
   if (end > start) {
     Reader r(face_.glyf.Sub(start, end - start));
     if (!glyf::ReadHeader(r, &h)) return TT_Err_Damaged_Glyph;
     if (h.n_contours >= 0) {
-      Span instructions;
       e = glyf::ReadSimple(r, h.n_contours, &zone_, &instructions);
       if (e != TT_Err_Ok) return e;
       Scale(first, zone_.n_points);
-      if (depth == 0) zone_.instructions = instructions;
-      // The hinting interpreter runs the glyph's instructions here, over
-      // [first, n_points) and the phantom points below.
     } else {
       stack_[depth] = index;
-      e = LoadComposite(r, depth, ph, &use_metrics);
+      e = LoadComposite(r, depth, ph, &use_metrics, &instructions);
       if (e != TT_Err_Ok) return e;
     }
   }
-  if (use_metrics) return TT_Err_Ok;  // the component's phantom points stand
-
-  uint16_t ah;
-  int16_t tsb;
-  if ((e = Vertical(index, h.yMax, &ah, &tsb)) != TT_Err_Ok) return e;
-  ph->orus[kOriginH] = {int32_t{h.xMin} - lsb, 0};
-  ph->orus[kAdvanceH] = {ph->orus[kOriginH].x + aw, 0};
-  ph->orus[kOriginV] = {0, int32_t{h.yMax} + tsb};
-  ph->orus[kAdvanceV] = {0, ph->orus[kOriginV].y - ah};
-  for (int k = 0; k < kPhantomCount; ++k) ph->cur[k] = ScaleVector(ph->orus[k]);
+  if (depth == 0) zone_.instructions = instructions;
+  // With use-my-metrics the component's phantom points stand.
+  if (!use_metrics) {
+    uint16_t ah;
+    int16_t tsb;
+    if ((e = Vertical(index, h.yMax, &ah, &tsb)) != TT_Err_Ok) return e;
+    ph->orus[kOriginH] = {int32_t{h.xMin} - lsb, 0};
+    ph->orus[kAdvanceH] = {ph->orus[kOriginH].x + aw, 0};
+    ph->orus[kOriginV] = {0, int32_t{h.yMax} + tsb};
+    ph->orus[kAdvanceV] = {0, ph->orus[kOriginV].y - ah};
+    for (int k = 0; k < kPhantomCount; ++k) ph->cur[k] = ScaleVector(ph->orus[k]);
+  }
+  if (scale_.hinter != nullptr) return HintPart(first, first_contour, instructions, ph);
   return TT_Err_Ok;
 }
 
-TT_Error Loader::LoadComposite(Reader& r, int depth, Phantoms* metrics, bool* use_metrics) {
+// Runs the program of a glyph or composite over its points, with the
+// horizontal origin at x = 0 and the phantom points on whole pixels; the
+// points go back to where the origin was afterwards, so that composite
+// offsets apply as without hinting.
+TT_Error Loader::HintPart(uint32_t first, uint32_t first_contour, Span instructions, Phantoms* ph) {
+  const uint32_t n = zone_.n_points - first;
+  zone_.Reserve(zone_.n_points, zone_.n_contours);
+  TT_Vector* cur = zone_.cur.data();
+  const int32_t origin = ph->cur[kOriginH].x;
+  if (origin != 0)
+    for (uint32_t i = first; i < first + n; ++i) cur[i].x = Saturate32(int64_t{cur[i].x} - origin);
+  TT_Vector* p = cur + first + n;
+  const int32_t top = RoundPix(ph->cur[kOriginV].y);
+  p[kOriginH] = {0, 0};
+  p[kAdvanceH] = {RoundPix(Saturate32(int64_t{ph->cur[kAdvanceH].x} - origin)), 0};
+  p[kOriginV] = {Saturate32(int64_t{ph->cur[kOriginV].x} - origin), top};
+  p[kAdvanceV] = {Saturate32(int64_t{ph->cur[kAdvanceV].x} - origin),
+                  Saturate32(int64_t{top} - RoundPix(Saturate32(int64_t{ph->cur[kOriginV].y} - ph->cur[kAdvanceV].y)))};
+  TT_Error e = scale_.hinter->Hint(zone_, first, n, first_contour, zone_.n_contours - first_contour, instructions);
+  if (e != TT_Err_Ok) return e;
+  cur = zone_.cur.data();
+  p = cur + first + n;
+  if (origin != 0)
+    for (uint32_t i = first; i < first + n; ++i) cur[i].x = Saturate32(int64_t{cur[i].x} + origin);
+  for (int k = 0; k < kPhantomCount; ++k) ph->cur[k] = {Saturate32(int64_t{p[k].x} + origin), p[k].y};
+  return TT_Err_Ok;
+}
+
+TT_Error Loader::LoadComposite(Reader& r, int depth, Phantoms* metrics, bool* use_metrics, Span* instructions) {
   const uint32_t base = zone_.n_points;
   glyf::Component c;
   do {
@@ -171,9 +201,8 @@ TT_Error Loader::LoadComposite(Reader& r, int depth, Phantoms* metrics, bool* us
 
   if (c.flags & glyf::kHaveInstructions) {
     uint16_t length = r.U16();
-    Span instructions = r.Bytes(length);
+    *instructions = r.Bytes(length);
     if (!r.ok()) return TT_Err_Damaged_Glyph;
-    if (depth == 0) zone_.instructions = instructions;
   }
   return TT_Err_Ok;
 }

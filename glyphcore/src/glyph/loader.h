@@ -2,6 +2,7 @@
 // phantom points and scaling.
 #pragma once
 
+#include "hinting/hinter.h"
 #include "objects.h"
 
 namespace glyphcore {
@@ -12,6 +13,9 @@ struct LoadScale {
   // Grid-fit what can be fitted without the font's programs (composite
   // offsets flagged round-to-grid); the rest of the fitting is the caller's.
   bool hint = false;
+  // With a hinter, every simple glyph and composite runs its program as it
+  // is loaded, its phantom points entering at whole pixels.
+  hint::GlyphHinter* hinter = nullptr;
 };
 
 // Loads glyph `index` of the face into the zone: its points in font units

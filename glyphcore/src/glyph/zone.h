@@ -21,6 +21,8 @@ enum Phantom { kOriginH = 0, kAdvanceH = 1, kOriginV = 2, kAdvanceV = 3, kPhanto
 struct GlyphZone {
   std::vector<TT_Vector> orus;  // font units
   std::vector<TT_Vector> cur;   // 26.6 pixels, scaled (and fitted when hinted)
+  std::vector<TT_Vector> org;   // 26.6 pixels before the glyph's program ran (hinting)
+  std::vector<uint8_t> touch;   // what the program moved, per axis (hinting)
   std::vector<uint8_t> tags;    // TT_Flag_On_Curve
   std::vector<uint16_t> ends;   // last point of each contour
   uint32_t n_points = 0;        // outline points, without the phantom points
@@ -32,6 +34,8 @@ struct GlyphZone {
     if (orus.size() < n + kPhantomCount) {
       orus.resize(n + kPhantomCount);
       cur.resize(n + kPhantomCount);
+      org.resize(n + kPhantomCount);
+      touch.resize(n + kPhantomCount);
       tags.resize(n + kPhantomCount);
     }
     if (ends.size() < c) ends.resize(c);

@@ -247,4 +247,38 @@ TEST(Glyphprobe, Gsub) {
     EXPECT_EQ(r.status, 1) << a;
     EXPECT_EQ(r.out, "") << a;
   }
+TEST(Glyphprobe, Hint) {
+  const std::string font = Fixture("hinting.ttf");
+  // The glyph's program rounds point 0 to the grid and shifts the others
+  // with it; the advance, 200 units at 10 ppem, is 3 whole pixels.
+  Result r = Probe("hint -s 10 " + font + " 23");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\"glyph\": 23, \"ppem\": 10, \"error\": 0, \"message\": \"no error\", \"hinted\": true, "
+            "\"executed\": 4, \"advance\": 192, \"contours\": [[[0, 10, 1], [0, 110, 1], [100, 110, 1], "
+            "[100, 10, 1]]]}\n");
+  // outline -H shows the same points.
+  r = Probe("outline -s 10 -H " + font + " 23");
+  EXPECT_NE(r.out.find("\"contours\": [[[0, 10, 1], [0, 110, 1], [100, 110, 1], [100, 10, 1]]]"), std::string::npos)
+      << r.out;
+  // The trace, before or after the operands: 'fpgm' and 'prep' first, then
+  // the glyph's four instructions with the stack depth before each.
+  for (const std::string& args : {"hint --trace -s 10 " + font + " 23", "hint -s 10 " + font + " 23 --trace"}) {
+    r = Probe(args);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_NE(r.out.find("\"trace\": [\"fpgm 0 PUSHB 0\", "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"glyph 0 SVTCA 0\", \"glyph 1 PUSHB 0\", \"glyph 3 MDAP 1\", \"glyph 4 IUP 0\"], "
+                         "\"trace_dropped\": 0}\n"),
+              std::string::npos)
+        << r.out;
+  }
+  // A program that recurses for ever: the error, no points.
+  r = Probe("hint -s 10 " + font + " 27");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "{\"glyph\": 27, \"ppem\": 10, \"error\": 263, \"message\": \"hinting: function calls nested too deep\", "
+            "\"hinted\": true, \"executed\": 130, \"advance\": 0, \"contours\": []}\n");
+  r = Probe("hint " + font + " 23");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err, "");
 }
