@@ -247,6 +247,8 @@ TEST(Glyphprobe, Gsub) {
     EXPECT_EQ(r.status, 1) << a;
     EXPECT_EQ(r.out, "") << a;
   }
+}
+
 TEST(Glyphprobe, Hint) {
   const std::string font = Fixture("hinting.ttf");
   // The glyph's program rounds point 0 to the grid and shifts the others
