@@ -74,9 +74,14 @@ void CutIntoRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, OnPiece&& piece
   piece(ey0, x, kSub - first, x1, fy1);
 }
 
+// Collects the cells of one row at a time: `row` holds its cells and `mask`
+// a bit per cell touched.
 class CellWalker {
  public:
-  explicit CellWalker(GrayWork& work) : work_(work) {}
+  void SetRow(Cell* row, uint64_t* mask) {
+    row_ = row;
+    mask_ = mask;
+  }
 
   // The piece of a line inside row ey, from (x1, fy1) to (x2, fy2), fy in
   // [0, 256] within the row.
@@ -132,16 +137,16 @@ class CellWalker {
 
  private:
   // Pieces of zero height add nothing.
-  void Add(int32_t x, int32_t y, int32_t cover, int32_t area) {
+  void Add(int32_t x, int32_t, int32_t cover, int32_t area) {
     if (cover == 0) return;
-    Cell& c = work_.grid[static_cast<size_t>(y) * static_cast<size_t>(work_.stride) + static_cast<size_t>(x)];
+    Cell& c = row_[x];
     c.cover += static_cast<uint32_t>(cover);
     c.area += static_cast<uint32_t>(area);
-    work_.touched[static_cast<size_t>(y) * static_cast<size_t>(work_.mask_words) + static_cast<size_t>(x >> 6)] |=
-        uint64_t{1} << (x & 63);
+    mask_[x >> 6] |= uint64_t{1} << (x & 63);
   }
 
-  GrayWork& work_;
+  Cell* row_ = nullptr;
+  uint64_t* mask_ = nullptr;
 };
 
 // x of a piece at height fy of its row, fy_lo <= fy <= fy_hi.
@@ -393,21 +398,13 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
 
 }  // namespace
 
-bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
-                GrayWork& work) {
+bool BuildPieces(const std::vector<Line>& lines, int32_t height, size_t limit, GrayWork& work) {
   // A line visits at most one cell per row and column it crosses, plus one.
   uint64_t steps = 0;
   for (const Line& l : lines) {
     steps += static_cast<uint64_t>(std::abs(l.x1 - l.x0) + std::abs(l.y1 - l.y0)) / kSub + 2;
   }
   if (steps > limit) return false;
-  // The grid is all zero here; a new stride only reshapes zeros.
-  work.stride = width + 1;
-  work.mask_words = (width + 1 + 63) / 64;
-  const size_t cells = static_cast<size_t>(work.stride) * static_cast<size_t>(height);
-  if (work.grid.size() < cells) work.grid.resize(cells, Cell{0, 0});
-  const size_t words = static_cast<size_t>(work.mask_words) * static_cast<size_t>(height);
-  if (work.touched.size() < words) work.touched.resize(words, 0);
 
   // Pieces per row, counted with a difference array, then laid out row by
   // row. A line of positive height has a piece in every row from the one
@@ -444,12 +441,30 @@ bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, s
   // outline could ask for that endlessly, so past a budget of a few per
   // piece they are left as they are.
   work.splits_left = 4 * static_cast<int64_t>(total) + 1024;
-  CellWalker walker(work);
-  for (size_t r = 0; r < rows; ++r) {
-    const uint32_t begin = work.row_starts[r], end = work.row_starts[r + 1];
-    if (begin == end) continue;
-    ResolveRow(static_cast<int32_t>(r), work.pieces.data() + begin, end - begin, work.row_split[r] == 0, work,
-               walker);
+  return true;
+}
+
+void BuildRowCells(int32_t y, Cell* row, uint64_t* mask, GrayWork& work) {
+  const uint32_t begin = work.row_starts[static_cast<size_t>(y)], end = work.row_starts[static_cast<size_t>(y) + 1];
+  if (begin == end) return;
+  CellWalker walker;
+  walker.SetRow(row, mask);
+  ResolveRow(y, work.pieces.data() + begin, end - begin, work.row_split[static_cast<size_t>(y)] == 0, work, walker);
+}
+
+bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
+                GrayWork& work) {
+  if (!BuildPieces(lines, height, limit, work)) return false;
+  // The grid is all zero here; a new stride only reshapes zeros.
+  work.stride = width + 1;
+  work.mask_words = (width + 1 + 63) / 64;
+  const size_t cells = static_cast<size_t>(work.stride) * static_cast<size_t>(height);
+  if (work.grid.size() < cells) work.grid.resize(cells, Cell{0, 0});
+  const size_t words = static_cast<size_t>(work.mask_words) * static_cast<size_t>(height);
+  if (work.touched.size() < words) work.touched.resize(words, 0);
+  for (int32_t y = 0; y < height; ++y) {
+    BuildRowCells(y, work.grid.data() + static_cast<size_t>(y) * static_cast<size_t>(work.stride),
+                  work.touched.data() + static_cast<size_t>(y) * static_cast<size_t>(work.mask_words), work);
   }
   return true;
 }
@@ -459,20 +474,26 @@ TT_Error RenderGrayTile(const std::vector<Line>& lines, const GrayTile& tile, co
   // Far beyond any glyph (one at 533 pixels per em takes a few thousand
   // steps); it bounds the time a hostile outline can take.
   constexpr size_t kStepLimit = size_t{1} << 26;
-  if (!BuildCells(lines, tile.width, tile.height, kStepLimit, work)) return TT_Err_Raster_Overflow;
-  int32_t row_y = -1;
-  uint8_t* row = nullptr;
-  SweepCells(work, tile.width, tile.height, [&](int32_t y, int32_t x0, int32_t x1, int level) {
-    if (y != row_y) {
-      row_y = y;
-      row = target.Row(tile.origin_y + y) + tile.origin_x;
-    }
-    if (x0 == x1) {
-      row[x0] = palette[level];
-    } else {
-      std::memset(row + x0, palette[level], static_cast<size_t>(x1 - x0 + 1));
-    }
-  });
+  if (!BuildPieces(lines, tile.height, kStepLimit, work)) return TT_Err_Raster_Overflow;
+  // Row by row: the cells of one row stay in the cache from the walk that
+  // fills them to the sweep that empties them.
+  const size_t stride = static_cast<size_t>(tile.width) + 1;
+  const size_t mask_words = (stride + 63) / 64;
+  if (work.row_cells.size() < stride) work.row_cells.resize(stride, Cell{0, 0});
+  if (work.row_mask.size() < mask_words) work.row_mask.resize(mask_words, 0);
+  for (int32_t y = 0; y < tile.height; ++y) {
+    if (work.row_starts[static_cast<size_t>(y)] == work.row_starts[static_cast<size_t>(y) + 1]) continue;
+    BuildRowCells(y, work.row_cells.data(), work.row_mask.data(), work);
+    uint8_t* row = target.Row(tile.origin_y + y) + tile.origin_x;
+    SweepRow(work.row_cells.data(), work.row_mask.data(), static_cast<int32_t>(mask_words), tile.width,
+             [&](int32_t x0, int32_t x1, int level) {
+               if (x0 == x1) {
+                 row[x0] = palette[level];
+               } else {
+                 std::memset(row + x0, palette[level], static_cast<size_t>(x1 - x0 + 1));
+               }
+             });
+  }
   return TT_Err_Ok;
 }
 
