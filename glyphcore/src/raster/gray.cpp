@@ -85,17 +85,25 @@ class CellWalker {
 
   // The piece of a line inside row ey, from (x1, fy1) to (x2, fy2), fy in
   // [0, 256] within the row.
-  void Scanline(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2) {
+  // Most pieces stay within one pixel: that case is inlined where pieces
+  // are handed over, the walk across pixels is not.
+  __attribute__((always_inline)) void Scanline(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2) {
     if (fy1 == fy2) return;
+    const int32_t ex1 = x1 >> kSubBits;
+    if (ex1 == (x2 >> kSubBits)) {
+      const int32_t delta = fy2 - fy1;
+      Add(ex1, ey, delta, ((x1 & (kSub - 1)) + (x2 & (kSub - 1))) * delta);
+      return;
+    }
+    Across(ey, x1, fy1, x2, fy2);
+  }
+
+ private:
+  __attribute__((noinline)) void Across(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2) {
     int32_t ex1 = x1 >> kSubBits;
     const int32_t ex2 = x2 >> kSubBits;
     const int32_t fx1 = x1 & (kSub - 1);
     const int32_t fx2 = x2 & (kSub - 1);
-    if (ex1 == ex2) {
-      const int32_t delta = fy2 - fy1;
-      Add(ex1, ey, delta, (fx1 + fx2) * delta);
-      return;
-    }
     int32_t dx = x2 - x1;
     const int32_t dy = fy2 - fy1;
     int32_t first, incr, p;
@@ -135,7 +143,6 @@ class CellWalker {
     Add(ex1, ey, delta, (fx2 + kSub - first) * delta);
   }
 
- private:
   // Pieces of zero height add nothing.
   void Add(int32_t x, int32_t, int32_t cover, int32_t area) {
     if (cover == 0) return;

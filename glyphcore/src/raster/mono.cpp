@@ -31,6 +31,13 @@ inline int32_t LastCentreUpTo(uint32_t pos2) {
 }
 
 void SortScanLine(uint64_t* first, uint64_t* last) {
+  // Most scan lines cross a glyph's stroke twice: one exchange, no loop.
+  if (last - first == 2) {
+    const uint64_t a = first[0], b = first[1];
+    first[0] = std::min(a, b);
+    first[1] = std::max(a, b);
+    return;
+  }
   if (last - first > 24) {
     std::sort(first, last);
     return;
