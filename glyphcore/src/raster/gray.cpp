@@ -60,12 +60,12 @@ void CutIntoRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, OnPiece&& piece
     const int32_t lift = FloorDiv(kSub * dx, dy, &rem);
     mod -= dy;
     while (ey0 != ey1) {
-      int32_t delta = lift;
+      // The carry follows the slope's fraction, which no predictor can:
+      // taken without a branch.
       mod += rem;
-      if (mod >= 0) {
-        mod -= dy;
-        ++delta;
-      }
+      const int32_t carry = mod >= 0 ? 1 : 0;
+      mod -= dy & -carry;
+      const int32_t delta = lift + carry;
       piece(ey0, x, kSub - first, x + delta, first);
       x += delta;
       ey0 += incr;
@@ -128,12 +128,10 @@ class CellWalker {
       const int32_t lift = FloorDiv(p, dx, &rem);
       mod -= dx;
       while (ex1 != ex2) {
-        delta = lift;
         mod += rem;
-        if (mod >= 0) {
-          mod -= dx;
-          ++delta;
-        }
+        const int32_t carry = mod >= 0 ? 1 : 0;
+        mod -= dx & -carry;
+        delta = lift + carry;
         Add(ex1, ey, delta, kSub * delta);
         y += delta;
         ex1 += incr;

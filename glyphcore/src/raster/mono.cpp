@@ -301,12 +301,12 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
     for (int32_t s = first; s < end; ++s) {
       const uint64_t key2 = static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0);
       items[cursor[s]++] = (key2 << 33) | low;
-      v += step;
+      // The carry follows the slope's fraction, which no predictor can:
+      // taken without a branch.
       rem += step_rem;
-      if (rem >= du) {
-        rem -= du;
-        ++v;
-      }
+      const int64_t carry = rem >= du ? 1 : 0;
+      rem -= du & -carry;
+      v += step + carry;
     }
   }
   return true;
