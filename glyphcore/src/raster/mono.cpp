@@ -32,10 +32,23 @@ inline int32_t LastCentreUpTo(uint32_t pos2) {
 
 void SortScanLine(uint64_t* first, uint64_t* last) {
   // Most scan lines cross a glyph's stroke twice: one exchange, no loop.
+  // Glyph strokes cross most scan lines two or four times: a few exchanges
+  // without branches put those in order.
+  auto exchange = [](uint64_t& a, uint64_t& b) {
+    const uint64_t lo = std::min(a, b), hi = std::max(a, b);
+    a = lo;
+    b = hi;
+  };
   if (last - first == 2) {
-    const uint64_t a = first[0], b = first[1];
-    first[0] = std::min(a, b);
-    first[1] = std::max(a, b);
+    exchange(first[0], first[1]);
+    return;
+  }
+  if (last - first == 4) {
+    exchange(first[0], first[1]);
+    exchange(first[2], first[3]);
+    exchange(first[0], first[2]);
+    exchange(first[1], first[3]);
+    exchange(first[1], first[2]);
     return;
   }
   if (last - first > 24) {
@@ -233,16 +246,26 @@ void FillBits(uint8_t* row, int64_t c0, int64_t c1) {
   // Spans are a few dozen bytes: plain word stores beat a call to memset,
   // whose wide stores also stall the read of the last byte just after. The
   // empty asm keeps the compiler from turning the loop back into memset.
+  // The bytes between are filled with stores from both ends that may
+  // overlap, so that no loop runs over the last few.
   uint8_t* p = row + b0 + 1;
-  int64_t n = b1 - b0 - 1;
+  const int64_t n = b1 - b0 - 1;
   const uint64_t ones = ~uint64_t{0};
-  for (; n >= 8; n -= 8, p += 8) {
-    std::memcpy(p, &ones, 8);
-    __asm__("" : "+r"(p));
-  }
-  for (; n > 0; --n) {
-    *p++ = 0xFF;
-    __asm__("" : "+r"(p));
+  if (n >= 8) {
+    uint8_t* const end = p + n;
+    for (; end - p > 8; p += 8) {
+      std::memcpy(p, &ones, 8);
+      __asm__("" : "+r"(p));
+    }
+    std::memcpy(end - 8, &ones, 8);
+  } else if (n >= 4) {
+    std::memcpy(p, &ones, 4);
+    std::memcpy(p + n - 4, &ones, 4);
+  } else if (n >= 2) {
+    std::memcpy(p, &ones, 2);
+    std::memcpy(p + n - 2, &ones, 2);
+  } else if (n == 1) {
+    *p = 0xFF;
   }
   row[b1] = static_cast<uint8_t>(row[b1] | m1);
 }
