@@ -220,21 +220,8 @@ int32_t DropoutPixel(const Span& s, DropoutRule rule) {
   return k;
 }
 
-}  // namespace
-
-DropoutRule DropoutFromOutline(bool second_pass, uint8_t mode) {
-  DropoutRule rule;
-  if (!second_pass) return rule;
-  switch (mode & 3) {
-    case 1: rule.kind = DropoutKind::kSimple; break;
-    case 2: rule.kind = DropoutKind::kSmart; break;
-    default: return rule;
-  }
-  rule.stubs = (mode & 4) == 0;
-  return rule;
-}
-
-void FillBits(uint8_t* row, int64_t c0, int64_t c1) {
+// FillBits, inlined where the spans are drawn.
+__attribute__((always_inline)) inline void FillRowBits(uint8_t* row, int64_t c0, int64_t c1) {
   const int64_t b0 = c0 >> 3, b1 = c1 >> 3;
   const auto m0 = static_cast<uint8_t>(0xFFu >> (c0 & 7));
   const auto m1 = static_cast<uint8_t>(0xFFu << (7 - (c1 & 7)));
@@ -269,6 +256,22 @@ void FillBits(uint8_t* row, int64_t c0, int64_t c1) {
   }
   row[b1] = static_cast<uint8_t>(row[b1] | m1);
 }
+
+}  // namespace
+
+DropoutRule DropoutFromOutline(bool second_pass, uint8_t mode) {
+  DropoutRule rule;
+  if (!second_pass) return rule;
+  switch (mode & 3) {
+    case 1: rule.kind = DropoutKind::kSimple; break;
+    case 2: rule.kind = DropoutKind::kSmart; break;
+    default: return rule;
+  }
+  rule.stubs = (mode & 4) == 0;
+  return rule;
+}
+
+void FillBits(uint8_t* row, int64_t c0, int64_t c1) { FillRowBits(row, c0, c1); }
 
 bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool columns, size_t limit,
                     Crossings& out) {
@@ -350,15 +353,23 @@ TT_Error RenderMonoTile(const std::vector<Line>& lines, const ContourEnds& ends,
       c0 = std::max<int64_t>(c0, tile.vis_x0);
       c1 = std::min<int64_t>(c1, tile.vis_x1 - 1);
       if (y < tile.vis_y0 || y >= tile.vis_y1 || c0 > c1) return;
-      FillBits(target.Row(tile.origin_y + y), tile.origin_x + c0, tile.origin_x + c1);
+      FillRowBits(target.Row(tile.origin_y + y), tile.origin_x + c0, tile.origin_x + c1);
     };
+    // Everything the row loop reads is held in locals: the pixel stores
+    // are bytes, which could alias any of it.
+    uint64_t* const items = work.crossings.items.data();
+    const uint32_t* const starts = rows.starts.data();
+    const int64_t vis_x0 = tile.vis_x0, vis_x1 = tile.vis_x1, origin_x = tile.origin_x;
     for (int32_t y = tile.vis_y0; y < tile.vis_y1; ++y) {
-      uint64_t* first = work.crossings.items.data() + rows.starts[y];
-      uint64_t* last = work.crossings.items.data() + rows.starts[y + 1];
+      uint64_t* first = items + starts[y];
+      uint64_t* last = items + starts[y + 1];
       if (first == last) continue;
       SortScanLine(first, last);
-      ForEachSpan(first, last, [&](const Span& s) {
-        if (s.first <= s.last) set_run(y, s.first, s.last);
+      uint8_t* const row = target.Row(tile.origin_y + y);
+      ForEachSpan(first, last, [row, vis_x0, vis_x1, origin_x](const Span& s) {
+        const int64_t c0 = std::max<int64_t>(s.first, vis_x0);
+        const int64_t c1 = std::min<int64_t>(s.last, vis_x1 - 1);
+        if (c0 <= c1) FillRowBits(row, origin_x + c0, origin_x + c1);
       });
     }
     for (const Line& l : lines) {
@@ -436,7 +447,7 @@ TT_Error RenderMonoTile(const std::vector<Line>& lines, const ContourEnds& ends,
       if (on >= tile.vis_x1) break;
       const int64_t off = scratch.Next(y, on, tile.vis_x1, false);
       if (row == nullptr) row = target.Row(tile.origin_y + y);
-      FillBits(row, tile.origin_x + on, tile.origin_x + off - 1);
+      FillRowBits(row, tile.origin_x + on, tile.origin_x + off - 1);
       x = off;
     }
   }
