@@ -43,6 +43,12 @@ void SortScanLine(uint64_t* first, uint64_t* last) {
     exchange(first[0], first[1]);
     return;
   }
+  if (last - first == 3) {
+    exchange(first[0], first[1]);
+    exchange(first[1], first[2]);
+    exchange(first[0], first[1]);
+    return;
+  }
   if (last - first == 4) {
     exchange(first[0], first[1]);
     exchange(first[2], first[3]);
@@ -68,6 +74,21 @@ void SortScanLine(uint64_t* first, uint64_t* last) {
 
 template <typename OnSpan>
 void ForEachSpan(const uint64_t* first, const uint64_t* last, OnSpan&& on_span) {
+  // Two crossings (most scan lines through a stroke) bound one span when
+  // they run opposite ways and none when they run the same way.
+  if (last - first == 2) {
+    const uint32_t from = static_cast<uint32_t>(first[0] >> 32), to = static_cast<uint32_t>(first[1] >> 32);
+    if (((from ^ to) & 1) == 0) return;
+    Span span;
+    span.from_key = from >> 1;
+    span.from_line = static_cast<uint32_t>(first[0]);
+    span.to_key = to >> 1;
+    span.to_line = static_cast<uint32_t>(first[1]);
+    span.first = FirstCentreFrom(span.from_key);
+    span.last = LastCentreUpTo(span.to_key);
+    on_span(span);
+    return;
+  }
   int64_t winding = 0;
   Span span{};
   for (const uint64_t* c = first; c < last; ++c) {
