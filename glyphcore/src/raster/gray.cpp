@@ -292,6 +292,46 @@ bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
   return true;
 }
 
+// Rows of up to this many pieces are tested through sorted keys.
+constexpr size_t kSmallRow = 16;
+
+// Sorts distinct keys: exchanges without branches for up to four,
+// insertion for more.
+inline void SortKeys(uint64_t* k, size_t n) {
+  auto exchange = [](uint64_t& a, uint64_t& b) {
+    const uint64_t lo = std::min(a, b), hi = std::max(a, b);
+    a = lo;
+    b = hi;
+  };
+  switch (n) {
+    case 0:
+    case 1: return;
+    case 2: exchange(k[0], k[1]); return;
+    case 3:
+      exchange(k[0], k[1]);
+      exchange(k[1], k[2]);
+      exchange(k[0], k[1]);
+      return;
+    case 4:
+      exchange(k[0], k[1]);
+      exchange(k[2], k[3]);
+      exchange(k[0], k[2]);
+      exchange(k[1], k[3]);
+      exchange(k[1], k[2]);
+      return;
+    default:
+      for (size_t i = 1; i < n; ++i) {
+        const uint64_t v = k[i];
+        size_t j = i;
+        while (j > 0 && k[j - 1] > v) {
+          k[j] = k[j - 1];
+          --j;
+        }
+        k[j] = v;
+      }
+  }
+}
+
 // Row y: its pieces cut the row into bands wherever one starts or ends.
 // Usually every piece bounds the glyph: in each band the pieces, left to
 // right, alternate in direction (the winding number goes 0, 1, 0, 1, ... or
@@ -302,20 +342,45 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
   // Most rows are crossed from bottom to top by every piece: one band, the
   // pieces' own ends. Two such pieces run opposite ways (what rises through
   // a row also falls through it); more are sorted first.
-  if (one_band) {
-    if (n > 2) {
-      for (size_t i = 1; i < n; ++i) {
-        const Piece v = pieces[i];
-        const int32_t key = v.x_lo + v.x_hi;
-        size_t j = i;
-        while (j > 0 && pieces[j - 1].x_lo + pieces[j - 1].x_hi > key) {
-          pieces[j] = pieces[j - 1];
-          --j;
+  if (one_band && n <= kSmallRow) {
+    // The order is needed only for the test: pieces add to the cells in any
+    // order. So only keys are sorted, each the piece's middle (made
+    // unsigned, order kept) above its index, by exchanges without branches
+    // for the usual two, three or four pieces. Ties keep the pieces' order,
+    // as the band by band test below, which sorts the same way, expects.
+    uint64_t order[kSmallRow];
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t middle = static_cast<uint32_t>(pieces[i].x_lo + pieces[i].x_hi) ^ 0x80000000u;
+      order[i] = uint64_t{middle} << 32 | i;
+    }
+    SortKeys(order, n);
+    bool whole = true;
+    for (size_t i = 0; i + 1 < n && whole; ++i) {
+      const Piece& a = pieces[static_cast<uint32_t>(order[i])];
+      const Piece& b = pieces[static_cast<uint32_t>(order[i + 1])];
+      whole = b.dir == -a.dir && a.x_lo <= b.x_lo && a.x_hi <= b.x_hi;
+    }
+    if (whole) {
+      for (size_t i = 0; i < n; ++i) {
+        const Piece& p = pieces[i];
+        if (p.dir > 0) {
+          cells.Scanline(y, p.x_lo, 0, p.x_hi, kSub);
+        } else {
+          cells.Scanline(y, p.x_hi, kSub, p.x_lo, 0);
         }
-        pieces[j] = v;
       }
-    } else if (n == 2 && pieces[0].x_lo + pieces[0].x_hi > pieces[1].x_lo + pieces[1].x_hi) {
-      std::swap(pieces[0], pieces[1]);
+      return;
+    }
+  } else if (one_band) {
+    for (size_t i = 1; i < n; ++i) {
+      const Piece v = pieces[i];
+      const int32_t key = v.x_lo + v.x_hi;
+      size_t j = i;
+      while (j > 0 && pieces[j - 1].x_lo + pieces[j - 1].x_hi > key) {
+        pieces[j] = pieces[j - 1];
+        --j;
+      }
+      pieces[j] = v;
     }
     bool whole = true;
     for (size_t i = 0; i + 1 < n && whole; ++i)
