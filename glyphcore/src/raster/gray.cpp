@@ -466,6 +466,47 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
   }
 }
 
+// The commonest row of a large glyph: a stroke's two sides, each crossing
+// the row's whole height within one pixel. When the pair passes the test
+// of ResolveRow, its levels follow here straight from the two cells it
+// would have made, with the sweep's arithmetic; otherwise returns false,
+// having drawn nothing.
+template <typename Run>
+bool StemRow(Piece a, Piece b, int32_t width, Run&& run) {
+  if (a.x_lo + a.x_hi > b.x_lo + b.x_hi) std::swap(a, b);
+  if (b.dir != -a.dir || a.x_lo > b.x_lo || a.x_hi > b.x_hi) return false;
+  const int32_t xa = a.x_lo >> kSubBits, xb = b.x_lo >> kSubBits;
+  if ((a.x_hi >> kSubBits) != xa || (b.x_hi >> kSubBits) != xb) return false;
+  // A piece walked its own way through one pixel: cover 256 a side, area
+  // the sum of its two x offsets times that.
+  const int32_t cover_a = kSub * a.dir, cover_b = kSub * b.dir;
+  const int32_t area_a = ((a.x_lo & (kSub - 1)) + (a.x_hi & (kSub - 1))) * cover_a;
+  const int32_t area_b = ((b.x_lo & (kSub - 1)) + (b.x_hi & (kSub - 1))) * cover_b;
+  if (xa == xb) {
+    // Both in one pixel: one cell, and the covers cancel.
+    if (xa < width) {
+      const int level = Level(int64_t{cover_a + cover_b} * 2 * kSub - (area_a + area_b));
+      if (level > 0) run(xa, xa, level);
+    }
+    return true;
+  }
+  int64_t cover = cover_a;
+  if (xa < width) {
+    const int level = Level(cover * 2 * kSub - area_a);
+    if (level > 0) run(xa, xa, level);
+  }
+  if (xb > xa + 1) {
+    const int span_level = Level(cover * 2 * kSub);
+    if (span_level > 0) run(xa + 1, xb - 1, span_level);
+  }
+  cover += cover_b;
+  if (xb < width) {
+    const int level = Level(cover * 2 * kSub - area_b);
+    if (level > 0) run(xb, xb, level);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool BuildPieces(const std::vector<Line>& lines, int32_t height, size_t limit, GrayWork& work) {
@@ -552,17 +593,22 @@ TT_Error RenderGrayTile(const std::vector<Line>& lines, const GrayTile& tile, co
   if (work.row_cells.size() < stride) work.row_cells.resize(stride, Cell{0, 0});
   if (work.row_mask.size() < mask_words) work.row_mask.resize(mask_words, 0);
   for (int32_t y = 0; y < tile.height; ++y) {
-    if (work.row_starts[static_cast<size_t>(y)] == work.row_starts[static_cast<size_t>(y) + 1]) continue;
-    BuildRowCells(y, work.row_cells.data(), work.row_mask.data(), work);
+    const uint32_t begin = work.row_starts[static_cast<size_t>(y)];
+    const uint32_t end = work.row_starts[static_cast<size_t>(y) + 1];
+    if (begin == end) continue;
     uint8_t* row = target.Row(tile.origin_y + y) + tile.origin_x;
-    SweepRow(work.row_cells.data(), work.row_mask.data(), static_cast<int32_t>(mask_words), tile.width,
-             [&](int32_t x0, int32_t x1, int level) {
-               if (x0 == x1) {
-                 row[x0] = palette[level];
-               } else {
-                 std::memset(row + x0, palette[level], static_cast<size_t>(x1 - x0 + 1));
-               }
-             });
+    auto run = [&](int32_t x0, int32_t x1, int level) {
+      if (x0 == x1) {
+        row[x0] = palette[level];
+      } else {
+        std::memset(row + x0, palette[level], static_cast<size_t>(x1 - x0 + 1));
+      }
+    };
+    if (end - begin == 2 && work.row_split[static_cast<size_t>(y)] == 0 &&
+        StemRow(work.pieces[begin], work.pieces[begin + 1], tile.width, run))
+      continue;
+    BuildRowCells(y, work.row_cells.data(), work.row_mask.data(), work);
+    SweepRow(work.row_cells.data(), work.row_mask.data(), static_cast<int32_t>(mask_words), tile.width, run);
   }
   return TT_Err_Ok;
 }
