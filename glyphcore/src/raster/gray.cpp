@@ -466,43 +466,65 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
   }
 }
 
-// The commonest row of a large glyph: a stroke's two sides, each crossing
-// the row's whole height within one pixel. When the pair passes the test
-// of ResolveRow, its levels follow here straight from the two cells it
-// would have made, with the sweep's arithmetic; otherwise returns false,
-// having drawn nothing.
+// The commonest rows of a large glyph: two or four sides of strokes, each
+// crossing the row's whole height within one pixel. When the pieces pass
+// the test of ResolveRow, their levels follow here straight from the cells
+// they would have made, with the sweep's arithmetic; otherwise returns
+// false, having drawn nothing.
 template <typename Run>
-bool StemRow(Piece a, Piece b, int32_t width, Run&& run) {
-  if (a.x_lo + a.x_hi > b.x_lo + b.x_hi) std::swap(a, b);
-  if (b.dir != -a.dir || a.x_lo > b.x_lo || a.x_hi > b.x_hi) return false;
-  const int32_t xa = a.x_lo >> kSubBits, xb = b.x_lo >> kSubBits;
-  if ((a.x_hi >> kSubBits) != xa || (b.x_hi >> kSubBits) != xb) return false;
-  // A piece walked its own way through one pixel: cover 256 a side, area
-  // the sum of its two x offsets times that.
-  const int32_t cover_a = kSub * a.dir, cover_b = kSub * b.dir;
-  const int32_t area_a = ((a.x_lo & (kSub - 1)) + (a.x_hi & (kSub - 1))) * cover_a;
-  const int32_t area_b = ((b.x_lo & (kSub - 1)) + (b.x_hi & (kSub - 1))) * cover_b;
-  if (xa == xb) {
-    // Both in one pixel: one cell, and the covers cancel.
-    if (xa < width) {
-      const int level = Level(int64_t{cover_a + cover_b} * 2 * kSub - (area_a + area_b));
-      if (level > 0) run(xa, xa, level);
+bool StrokeRow(const Piece* pieces, size_t n, int32_t width, Run&& run) {
+  uint64_t order[4];
+  for (size_t i = 0; i < n; ++i) {
+    const Piece& p = pieces[i];
+    if ((p.x_lo >> kSubBits) != (p.x_hi >> kSubBits)) return false;
+    const uint32_t middle = static_cast<uint32_t>(p.x_lo + p.x_hi) ^ 0x80000000u;
+    order[i] = uint64_t{middle} << 32 | i;
+  }
+  SortKeys(order, n);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const Piece& l = pieces[static_cast<uint32_t>(order[i])];
+    const Piece& r = pieces[static_cast<uint32_t>(order[i + 1])];
+    if (r.dir != -l.dir || l.x_lo > r.x_lo || l.x_hi > r.x_hi) return false;
+  }
+  // In that order the pixels never fall (x_lo rises), so equal ones are
+  // neighbours: their cells are one. A piece walked its own way through one
+  // pixel has cover 256 a side and area the sum of its two x offsets times
+  // that.
+  int32_t cell_x[4], cell_cover[4], cell_area[4];
+  size_t cells = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Piece& p = pieces[static_cast<uint32_t>(order[i])];
+    const int32_t x = p.x_lo >> kSubBits;
+    const int32_t cover = kSub * p.dir;
+    const int32_t area = ((p.x_lo & (kSub - 1)) + (p.x_hi & (kSub - 1))) * cover;
+    if (cells > 0 && cell_x[cells - 1] == x) {
+      cell_cover[cells - 1] += cover;
+      cell_area[cells - 1] += area;
+    } else {
+      cell_x[cells] = x;
+      cell_cover[cells] = cover;
+      cell_area[cells] = area;
+      ++cells;
     }
-    return true;
   }
-  int64_t cover = cover_a;
-  if (xa < width) {
-    const int level = Level(cover * 2 * kSub - area_a);
-    if (level > 0) run(xa, xa, level);
+  int64_t cover = 0;
+  int32_t previous = -1;
+  for (size_t i = 0; i < cells; ++i) {
+    const int32_t x = cell_x[i];
+    if (cover != 0 && x > previous + 1) {
+      const int span_level = Level(cover * 2 * kSub);
+      if (span_level > 0) run(previous + 1, x - 1, span_level);
+    }
+    cover += cell_cover[i];
+    if (x < width) {
+      const int level = Level(cover * 2 * kSub - cell_area[i]);
+      if (level > 0) run(x, x, level);
+    }
+    previous = x;
   }
-  if (xb > xa + 1) {
+  if (cover != 0 && previous + 1 < width) {
     const int span_level = Level(cover * 2 * kSub);
-    if (span_level > 0) run(xa + 1, xb - 1, span_level);
-  }
-  cover += cover_b;
-  if (xb < width) {
-    const int level = Level(cover * 2 * kSub - area_b);
-    if (level > 0) run(xb, xb, level);
+    if (span_level > 0) run(previous + 1, width - 1, span_level);
   }
   return true;
 }
@@ -604,8 +626,8 @@ TT_Error RenderGrayTile(const std::vector<Line>& lines, const GrayTile& tile, co
         std::memset(row + x0, palette[level], static_cast<size_t>(x1 - x0 + 1));
       }
     };
-    if (end - begin == 2 && work.row_split[static_cast<size_t>(y)] == 0 &&
-        StemRow(work.pieces[begin], work.pieces[begin + 1], tile.width, run))
+    if (end - begin >= 2 && end - begin <= 4 && work.row_split[static_cast<size_t>(y)] == 0 &&
+        StrokeRow(work.pieces.data() + begin, end - begin, tile.width, run))
       continue;
     BuildRowCells(y, work.row_cells.data(), work.row_mask.data(), work);
     SweepRow(work.row_cells.data(), work.row_mask.data(), static_cast<int32_t>(mask_words), tile.width, run);
