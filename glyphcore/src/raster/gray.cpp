@@ -466,7 +466,7 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
   }
 }
 
-// The commonest rows of a large glyph: two or four sides of strokes, each
+// The commonest rows of a large glyph: two to four sides of strokes, each
 // crossing the row's whole height within one pixel. When the pieces pass
 // the test of ResolveRow, their levels follow here straight from the cells
 // they would have made, with the sweep's arithmetic; otherwise returns

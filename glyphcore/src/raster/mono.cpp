@@ -31,7 +31,6 @@ inline int32_t LastCentreUpTo(uint32_t pos2) {
 }
 
 void SortScanLine(uint64_t* first, uint64_t* last) {
-  // Most scan lines cross a glyph's stroke twice: one exchange, no loop.
   // Glyph strokes cross most scan lines two or four times: a few exchanges
   // without branches put those in order.
   auto exchange = [](uint64_t& a, uint64_t& b) {
@@ -254,8 +253,8 @@ __attribute__((always_inline)) inline void FillRowBits(uint8_t* row, int64_t c0,
   // Spans are a few dozen bytes: plain word stores beat a call to memset,
   // whose wide stores also stall the read of the last byte just after. The
   // empty asm keeps the compiler from turning the loop back into memset.
-  // The bytes between are filled with stores from both ends that may
-  // overlap, so that no loop runs over the last few.
+  // The last few bytes take one more store, overlapping the one before,
+  // not a loop of their own.
   uint8_t* p = row + b0 + 1;
   const int64_t n = b1 - b0 - 1;
   const uint64_t ones = ~uint64_t{0};
