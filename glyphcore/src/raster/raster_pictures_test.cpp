@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -33,6 +34,7 @@ const uint8_t kPalette[5] = {0, 1, 2, 3, 4};
 const uint8_t kDropoutModes[] = {1, 2, 5, 6};
 
 std::string PicturesPath() { return std::string(RASTER_TESTDATA_DIR) + "/pictures.txt"; }
+std::string FontPath(const char* file) { return std::string("/usr/share/fonts/truetype/dejavu/") + file; }
 
 class Fnv {
  public:
@@ -91,9 +93,26 @@ struct Canvas {
   TT_F26Dot6 dx = 0, dy = 0;
 };
 
+// The hash of a whole file, telling which version of a font the pictures
+// were recorded from; 0 when it cannot be read.
+uint64_t FileHash(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) return 0;
+  Fnv fnv;
+  fnv.Add(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  return fnv.value();
+}
+
+std::string Hex(uint64_t v) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(v));
+  return hex;
+}
+
 // Glyph index -> hash over its nine pictures, for one font.
 std::map<uint16_t, uint64_t> HashFont(const std::string& file) {
-  const testing::GlyfFont font("/usr/share/fonts/truetype/dejavu/" + file);
+  const testing::GlyfFont font(FontPath(file.c_str()));
   EXPECT_TRUE(font.ok()) << file;
   std::map<uint16_t, Fnv> hashes;
   Rasterizer rz;
@@ -118,18 +137,25 @@ std::map<uint16_t, uint64_t> HashFont(const std::string& file) {
   return out;
 }
 
-// The recorded hashes: "font glyph hash" per line.
-std::map<std::string, std::map<uint16_t, uint64_t>> ReadPictures() {
-  std::map<std::string, std::map<uint16_t, uint64_t>> out;
+struct Recorded {
+  std::map<std::string, uint64_t> files;  // "font hash" lines: the font files' hashes
+  std::map<std::string, std::map<uint16_t, uint64_t>> glyphs;  // "font glyph hash" lines
+};
+
+Recorded ReadPictures() {
+  Recorded out;
   std::ifstream in(PicturesPath());
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string font;
-    unsigned index = 0;
-    std::string hex;
-    if (fields >> font >> index >> hex) out[font][static_cast<uint16_t>(index)] = std::stoull(hex, nullptr, 16);
+    std::string font, second, third;
+    if (!(fields >> font >> second)) continue;
+    if (fields >> third) {
+      out.glyphs[font][static_cast<uint16_t>(std::stoul(second))] = std::stoull(third, nullptr, 16);
+    } else {
+      out.files[font] = std::stoull(second, nullptr, 16);
+    }
   }
   return out;
 }
@@ -139,21 +165,24 @@ TEST(RasterPictures, EveryDejaVuGlyphAsRecorded) {
     std::ofstream out(PicturesPath());
     out << "# Scan converter pictures: per glyph, a 64-bit FNV-1a hash of its gray, 1-bit and\n"
            "# 1-bit drop-out pictures at 13, 40 and 533 pixels per em (raster_pictures_test.cpp).\n";
+    for (const char* file : kFonts) out << file << ' ' << Hex(FileHash(FontPath(file))) << '\n';
     for (const char* file : kFonts) {
-      for (const auto& [index, hash] : HashFont(file)) {
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-        out << file << ' ' << index << ' ' << hex << '\n';
-      }
+      for (const auto& [index, hash] : HashFont(file)) out << file << ' ' << index << ' ' << Hex(hash) << '\n';
     }
     ASSERT_TRUE(out.good());
     GTEST_SKIP() << "pictures recorded in " << PicturesPath();
   }
-  const auto recorded = ReadPictures();
+  const Recorded recorded = ReadPictures();
   for (const char* file : kFonts) {
     SCOPED_TRACE(file);
-    const auto found = recorded.find(file);
-    ASSERT_NE(found, recorded.end()) << "no pictures recorded";
+    // Other versions of the fonts have other outlines: nothing to compare.
+    const auto version = recorded.files.find(file);
+    ASSERT_NE(version, recorded.files.end()) << "no font hash recorded";
+    if (FileHash(FontPath(file)) != version->second) {
+      GTEST_SKIP() << FontPath(file) << " is missing or not the version the pictures were recorded from";
+    }
+    const auto found = recorded.glyphs.find(file);
+    ASSERT_NE(found, recorded.glyphs.end()) << "no pictures recorded";
     const auto& want = found->second;
     const auto got = HashFont(file);
     EXPECT_EQ(got.size(), want.size());
