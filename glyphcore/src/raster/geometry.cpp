@@ -105,28 +105,33 @@ class Clipper {
   void LineTo(Point64 a, Point64 b) { Clip(a, b); }
   void EndContour() { ends_.push_back(static_cast<uint32_t>(out_.size())); }
 
-  void Clip(Point64 a, Point64 b) {
-    const bool a_in = a.x >= x0_ && a.x <= x1_ && a.y >= y0_ && a.y <= y1_;
-    const bool b_in = b.x >= x0_ && b.x <= x1_ && b.y >= y0_ && b.y <= y1_;
+  void Clip(Point64 a, Point64 b) { Clip(a.x, a.y, b.x, b.y); }
+
+  // Ends as four scalars: a pair of two-word structs passed by value gets
+  // stored in halves and read back whole, which stalls every call.
+  void Clip(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    const bool a_in = ax >= x0_ && ax <= x1_ && ay >= y0_ && ay <= y1_;
+    const bool b_in = bx >= x0_ && bx <= x1_ && by >= y0_ && by <= y1_;
     if (a_in && b_in) {
-      Emit(a, b);
+      Emit(ax, ay, bx, by);
       return;
     }
     // Both on the outer side of one box edge: the projection of the segment
     // is the segment between the projected ends.
-    if ((a.x <= x0_ && b.x <= x0_) || (a.x >= x1_ && b.x >= x1_) || (a.y <= y0_ && b.y <= y0_) ||
-        (a.y >= y1_ && b.y >= y1_)) {
-      Emit(Clamp(a), Clamp(b));
+    if ((ax <= x0_ && bx <= x0_) || (ax >= x1_ && bx >= x1_) || (ay <= y0_ && by <= y0_) ||
+        (ay >= y1_ && by >= y1_)) {
+      Emit(std::clamp(ax, x0_, x1_), std::clamp(ay, y0_, y1_), std::clamp(bx, x0_, x1_), std::clamp(by, y0_, y1_));
       return;
     }
     // Otherwise one end lies strictly outside an edge that the segment
     // crosses: cut there. Each cut leaves a piece with an end on that edge,
     // so the recursion ends after at most four cuts.
-    if ((a.x < x0_) != (b.x < x0_) && a.x != x0_ && b.x != x0_) {
+    const Point64 a{ax, ay}, b{bx, by};
+    if ((ax < x0_) != (bx < x0_) && ax != x0_ && bx != x0_) {
       Split(a, b, AtX(a, b, x0_));
-    } else if ((a.x > x1_) != (b.x > x1_) && a.x != x1_ && b.x != x1_) {
+    } else if ((ax > x1_) != (bx > x1_) && ax != x1_ && bx != x1_) {
       Split(a, b, AtX(a, b, x1_));
-    } else if ((a.y < y0_) != (b.y < y0_) && a.y != y0_ && b.y != y0_) {
+    } else if ((ay < y0_) != (by < y0_) && ay != y0_ && by != y0_) {
       Split(a, b, AtY(a, b, y0_));
     } else {
       Split(a, b, AtY(a, b, y1_));
@@ -134,9 +139,9 @@ class Clipper {
   }
 
  private:
-  void Split(Point64 a, Point64 b, Point64 q) {
-    Clip(a, q);
-    Clip(q, b);
+  void Split(const Point64& a, const Point64& b, const Point64& q) {
+    Clip(a.x, a.y, q.x, q.y);
+    Clip(q.x, q.y, b.x, b.y);
   }
 
   static Point64 AtX(Point64 a, Point64 b, int64_t x) {
@@ -153,17 +158,15 @@ class Clipper {
     return {a.x + static_cast<int64_t>(FloorDiv128(2 * num + den, 2 * den)), y};
   }
 
-  Point64 Clamp(Point64 p) const { return {std::clamp(p.x, x0_, x1_), std::clamp(p.y, y0_, y1_)}; }
-
-  void Emit(Point64 a, Point64 b) {
-    if (a.x == b.x && a.y == b.y) return;
+  void Emit(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    if (ax == bx && ay == by) return;
     // What was projected along the top edge is level there: it crosses no
     // row and covers no area, and the column scan lines meet it only above
     // the box's last row. (The other edges close the spans of what lies
     // beyond them.)
-    if (a.y == y1_ && b.y == y1_) return;
-    out_.push_back({static_cast<int32_t>(a.x - origin_x_), static_cast<int32_t>(a.y - origin_y_),
-                    static_cast<int32_t>(b.x - origin_x_), static_cast<int32_t>(b.y - origin_y_)});
+    if (ay == y1_ && by == y1_) return;
+    out_.push_back({static_cast<int32_t>(ax - origin_x_), static_cast<int32_t>(ay - origin_y_),
+                    static_cast<int32_t>(bx - origin_x_), static_cast<int32_t>(by - origin_y_)});
   }
 
   int64_t x0_, y0_, x1_, y1_;

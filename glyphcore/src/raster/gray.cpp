@@ -60,12 +60,12 @@ void CutIntoRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, OnPiece&& piece
     const int32_t lift = FloorDiv(kSub * dx, dy, &rem);
     mod -= dy;
     while (ey0 != ey1) {
-      int32_t delta = lift;
+      // The carry follows the slope's fraction, which no predictor can:
+      // taken without a branch.
       mod += rem;
-      if (mod >= 0) {
-        mod -= dy;
-        ++delta;
-      }
+      const int32_t carry = mod >= 0 ? 1 : 0;
+      mod -= dy & -carry;
+      const int32_t delta = lift + carry;
       piece(ey0, x, kSub - first, x + delta, first);
       x += delta;
       ey0 += incr;
@@ -74,23 +74,36 @@ void CutIntoRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, OnPiece&& piece
   piece(ey0, x, kSub - first, x1, fy1);
 }
 
+// Collects the cells of one row at a time: `row` holds its cells and `mask`
+// a bit per cell touched.
 class CellWalker {
  public:
-  explicit CellWalker(GrayWork& work) : work_(work) {}
+  void SetRow(Cell* row, uint64_t* mask) {
+    row_ = row;
+    mask_ = mask;
+  }
 
   // The piece of a line inside row ey, from (x1, fy1) to (x2, fy2), fy in
   // [0, 256] within the row.
-  void Scanline(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2) {
+  // Most pieces stay within one pixel: that case is inlined where pieces
+  // are handed over, the walk across pixels is not.
+  __attribute__((always_inline)) void Scanline(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2) {
     if (fy1 == fy2) return;
+    const int32_t ex1 = x1 >> kSubBits;
+    if (ex1 == (x2 >> kSubBits)) {
+      const int32_t delta = fy2 - fy1;
+      Add(ex1, ey, delta, ((x1 & (kSub - 1)) + (x2 & (kSub - 1))) * delta);
+      return;
+    }
+    Across(ey, x1, fy1, x2, fy2);
+  }
+
+ private:
+  __attribute__((noinline)) void Across(int32_t ey, int32_t x1, int32_t fy1, int32_t x2, int32_t fy2) {
     int32_t ex1 = x1 >> kSubBits;
     const int32_t ex2 = x2 >> kSubBits;
     const int32_t fx1 = x1 & (kSub - 1);
     const int32_t fx2 = x2 & (kSub - 1);
-    if (ex1 == ex2) {
-      const int32_t delta = fy2 - fy1;
-      Add(ex1, ey, delta, (fx1 + fx2) * delta);
-      return;
-    }
     int32_t dx = x2 - x1;
     const int32_t dy = fy2 - fy1;
     int32_t first, incr, p;
@@ -115,12 +128,10 @@ class CellWalker {
       const int32_t lift = FloorDiv(p, dx, &rem);
       mod -= dx;
       while (ex1 != ex2) {
-        delta = lift;
         mod += rem;
-        if (mod >= 0) {
-          mod -= dx;
-          ++delta;
-        }
+        const int32_t carry = mod >= 0 ? 1 : 0;
+        mod -= dx & -carry;
+        delta = lift + carry;
         Add(ex1, ey, delta, kSub * delta);
         y += delta;
         ex1 += incr;
@@ -130,18 +141,17 @@ class CellWalker {
     Add(ex1, ey, delta, (fx2 + kSub - first) * delta);
   }
 
- private:
   // Pieces of zero height add nothing.
-  void Add(int32_t x, int32_t y, int32_t cover, int32_t area) {
+  void Add(int32_t x, int32_t, int32_t cover, int32_t area) {
     if (cover == 0) return;
-    Cell& c = work_.grid[static_cast<size_t>(y) * static_cast<size_t>(work_.stride) + static_cast<size_t>(x)];
+    Cell& c = row_[x];
     c.cover += static_cast<uint32_t>(cover);
     c.area += static_cast<uint32_t>(area);
-    work_.touched[static_cast<size_t>(y) * static_cast<size_t>(work_.mask_words) + static_cast<size_t>(x >> 6)] |=
-        uint64_t{1} << (x & 63);
+    mask_[x >> 6] |= uint64_t{1} << (x & 63);
   }
 
-  GrayWork& work_;
+  Cell* row_ = nullptr;
+  uint64_t* mask_ = nullptr;
 };
 
 // x of a piece at height fy of its row, fy_lo <= fy <= fy_hi.
@@ -282,6 +292,46 @@ bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
   return true;
 }
 
+// Rows of up to this many pieces are tested through sorted keys.
+constexpr size_t kSmallRow = 16;
+
+// Sorts distinct keys: exchanges without branches for up to four,
+// insertion for more.
+inline void SortKeys(uint64_t* k, size_t n) {
+  auto exchange = [](uint64_t& a, uint64_t& b) {
+    const uint64_t lo = std::min(a, b), hi = std::max(a, b);
+    a = lo;
+    b = hi;
+  };
+  switch (n) {
+    case 0:
+    case 1: return;
+    case 2: exchange(k[0], k[1]); return;
+    case 3:
+      exchange(k[0], k[1]);
+      exchange(k[1], k[2]);
+      exchange(k[0], k[1]);
+      return;
+    case 4:
+      exchange(k[0], k[1]);
+      exchange(k[2], k[3]);
+      exchange(k[0], k[2]);
+      exchange(k[1], k[3]);
+      exchange(k[1], k[2]);
+      return;
+    default:
+      for (size_t i = 1; i < n; ++i) {
+        const uint64_t v = k[i];
+        size_t j = i;
+        while (j > 0 && k[j - 1] > v) {
+          k[j] = k[j - 1];
+          --j;
+        }
+        k[j] = v;
+      }
+  }
+}
+
 // Row y: its pieces cut the row into bands wherever one starts or ends.
 // Usually every piece bounds the glyph: in each band the pieces, left to
 // right, alternate in direction (the winding number goes 0, 1, 0, 1, ... or
@@ -292,20 +342,45 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
   // Most rows are crossed from bottom to top by every piece: one band, the
   // pieces' own ends. Two such pieces run opposite ways (what rises through
   // a row also falls through it); more are sorted first.
-  if (one_band) {
-    if (n > 2) {
-      for (size_t i = 1; i < n; ++i) {
-        const Piece v = pieces[i];
-        const int32_t key = v.x_lo + v.x_hi;
-        size_t j = i;
-        while (j > 0 && pieces[j - 1].x_lo + pieces[j - 1].x_hi > key) {
-          pieces[j] = pieces[j - 1];
-          --j;
+  if (one_band && n <= kSmallRow) {
+    // The order is needed only for the test: pieces add to the cells in any
+    // order. So only keys are sorted, each the piece's middle (made
+    // unsigned, order kept) above its index, by exchanges without branches
+    // for the usual two, three or four pieces. Ties keep the pieces' order,
+    // as the band by band test below, which sorts the same way, expects.
+    uint64_t order[kSmallRow];
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t middle = static_cast<uint32_t>(pieces[i].x_lo + pieces[i].x_hi) ^ 0x80000000u;
+      order[i] = uint64_t{middle} << 32 | i;
+    }
+    SortKeys(order, n);
+    bool whole = true;
+    for (size_t i = 0; i + 1 < n && whole; ++i) {
+      const Piece& a = pieces[static_cast<uint32_t>(order[i])];
+      const Piece& b = pieces[static_cast<uint32_t>(order[i + 1])];
+      whole = b.dir == -a.dir && a.x_lo <= b.x_lo && a.x_hi <= b.x_hi;
+    }
+    if (whole) {
+      for (size_t i = 0; i < n; ++i) {
+        const Piece& p = pieces[i];
+        if (p.dir > 0) {
+          cells.Scanline(y, p.x_lo, 0, p.x_hi, kSub);
+        } else {
+          cells.Scanline(y, p.x_hi, kSub, p.x_lo, 0);
         }
-        pieces[j] = v;
       }
-    } else if (n == 2 && pieces[0].x_lo + pieces[0].x_hi > pieces[1].x_lo + pieces[1].x_hi) {
-      std::swap(pieces[0], pieces[1]);
+      return;
+    }
+  } else if (one_band) {
+    for (size_t i = 1; i < n; ++i) {
+      const Piece v = pieces[i];
+      const int32_t key = v.x_lo + v.x_hi;
+      size_t j = i;
+      while (j > 0 && pieces[j - 1].x_lo + pieces[j - 1].x_hi > key) {
+        pieces[j] = pieces[j - 1];
+        --j;
+      }
+      pieces[j] = v;
     }
     bool whole = true;
     for (size_t i = 0; i + 1 < n && whole; ++i)
@@ -391,23 +466,78 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
   }
 }
 
+// The commonest rows of a large glyph: two to four sides of strokes, each
+// crossing the row's whole height within one pixel. When the pieces pass
+// the test of ResolveRow, their levels follow here straight from the cells
+// they would have made, with the sweep's arithmetic; otherwise returns
+// false, having drawn nothing.
+template <typename Run>
+bool StrokeRow(const Piece* pieces, size_t n, int32_t width, Run&& run) {
+  uint64_t order[4];
+  for (size_t i = 0; i < n; ++i) {
+    const Piece& p = pieces[i];
+    if ((p.x_lo >> kSubBits) != (p.x_hi >> kSubBits)) return false;
+    const uint32_t middle = static_cast<uint32_t>(p.x_lo + p.x_hi) ^ 0x80000000u;
+    order[i] = uint64_t{middle} << 32 | i;
+  }
+  SortKeys(order, n);
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const Piece& l = pieces[static_cast<uint32_t>(order[i])];
+    const Piece& r = pieces[static_cast<uint32_t>(order[i + 1])];
+    if (r.dir != -l.dir || l.x_lo > r.x_lo || l.x_hi > r.x_hi) return false;
+  }
+  // In that order the pixels never fall (x_lo rises), so equal ones are
+  // neighbours: their cells are one. A piece walked its own way through one
+  // pixel has cover 256 a side and area the sum of its two x offsets times
+  // that.
+  int32_t cell_x[4], cell_cover[4], cell_area[4];
+  size_t cells = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Piece& p = pieces[static_cast<uint32_t>(order[i])];
+    const int32_t x = p.x_lo >> kSubBits;
+    const int32_t cover = kSub * p.dir;
+    const int32_t area = ((p.x_lo & (kSub - 1)) + (p.x_hi & (kSub - 1))) * cover;
+    if (cells > 0 && cell_x[cells - 1] == x) {
+      cell_cover[cells - 1] += cover;
+      cell_area[cells - 1] += area;
+    } else {
+      cell_x[cells] = x;
+      cell_cover[cells] = cover;
+      cell_area[cells] = area;
+      ++cells;
+    }
+  }
+  int64_t cover = 0;
+  int32_t previous = -1;
+  for (size_t i = 0; i < cells; ++i) {
+    const int32_t x = cell_x[i];
+    if (cover != 0 && x > previous + 1) {
+      const int span_level = Level(cover * 2 * kSub);
+      if (span_level > 0) run(previous + 1, x - 1, span_level);
+    }
+    cover += cell_cover[i];
+    if (x < width) {
+      const int level = Level(cover * 2 * kSub - cell_area[i]);
+      if (level > 0) run(x, x, level);
+    }
+    previous = x;
+  }
+  if (cover != 0 && previous + 1 < width) {
+    const int span_level = Level(cover * 2 * kSub);
+    if (span_level > 0) run(previous + 1, width - 1, span_level);
+  }
+  return true;
+}
+
 }  // namespace
 
-bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
-                GrayWork& work) {
+bool BuildPieces(const std::vector<Line>& lines, int32_t height, size_t limit, GrayWork& work) {
   // A line visits at most one cell per row and column it crosses, plus one.
   uint64_t steps = 0;
   for (const Line& l : lines) {
     steps += static_cast<uint64_t>(std::abs(l.x1 - l.x0) + std::abs(l.y1 - l.y0)) / kSub + 2;
   }
   if (steps > limit) return false;
-  // The grid is all zero here; a new stride only reshapes zeros.
-  work.stride = width + 1;
-  work.mask_words = (width + 1 + 63) / 64;
-  const size_t cells = static_cast<size_t>(work.stride) * static_cast<size_t>(height);
-  if (work.grid.size() < cells) work.grid.resize(cells, Cell{0, 0});
-  const size_t words = static_cast<size_t>(work.mask_words) * static_cast<size_t>(height);
-  if (work.touched.size() < words) work.touched.resize(words, 0);
 
   // Pieces per row, counted with a difference array, then laid out row by
   // row. A line of positive height has a piece in every row from the one
@@ -444,12 +574,30 @@ bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, s
   // outline could ask for that endlessly, so past a budget of a few per
   // piece they are left as they are.
   work.splits_left = 4 * static_cast<int64_t>(total) + 1024;
-  CellWalker walker(work);
-  for (size_t r = 0; r < rows; ++r) {
-    const uint32_t begin = work.row_starts[r], end = work.row_starts[r + 1];
-    if (begin == end) continue;
-    ResolveRow(static_cast<int32_t>(r), work.pieces.data() + begin, end - begin, work.row_split[r] == 0, work,
-               walker);
+  return true;
+}
+
+void BuildRowCells(int32_t y, Cell* row, uint64_t* mask, GrayWork& work) {
+  const uint32_t begin = work.row_starts[static_cast<size_t>(y)], end = work.row_starts[static_cast<size_t>(y) + 1];
+  if (begin == end) return;
+  CellWalker walker;
+  walker.SetRow(row, mask);
+  ResolveRow(y, work.pieces.data() + begin, end - begin, work.row_split[static_cast<size_t>(y)] == 0, work, walker);
+}
+
+bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
+                GrayWork& work) {
+  if (!BuildPieces(lines, height, limit, work)) return false;
+  // The grid is all zero here; a new stride only reshapes zeros.
+  work.stride = width + 1;
+  work.mask_words = (width + 1 + 63) / 64;
+  const size_t cells = static_cast<size_t>(work.stride) * static_cast<size_t>(height);
+  if (work.grid.size() < cells) work.grid.resize(cells, Cell{0, 0});
+  const size_t words = static_cast<size_t>(work.mask_words) * static_cast<size_t>(height);
+  if (work.touched.size() < words) work.touched.resize(words, 0);
+  for (int32_t y = 0; y < height; ++y) {
+    BuildRowCells(y, work.grid.data() + static_cast<size_t>(y) * static_cast<size_t>(work.stride),
+                  work.touched.data() + static_cast<size_t>(y) * static_cast<size_t>(work.mask_words), work);
   }
   return true;
 }
@@ -459,20 +607,31 @@ TT_Error RenderGrayTile(const std::vector<Line>& lines, const GrayTile& tile, co
   // Far beyond any glyph (one at 533 pixels per em takes a few thousand
   // steps); it bounds the time a hostile outline can take.
   constexpr size_t kStepLimit = size_t{1} << 26;
-  if (!BuildCells(lines, tile.width, tile.height, kStepLimit, work)) return TT_Err_Raster_Overflow;
-  int32_t row_y = -1;
-  uint8_t* row = nullptr;
-  SweepCells(work, tile.width, tile.height, [&](int32_t y, int32_t x0, int32_t x1, int level) {
-    if (y != row_y) {
-      row_y = y;
-      row = target.Row(tile.origin_y + y) + tile.origin_x;
-    }
-    if (x0 == x1) {
-      row[x0] = palette[level];
-    } else {
-      std::memset(row + x0, palette[level], static_cast<size_t>(x1 - x0 + 1));
-    }
-  });
+  if (!BuildPieces(lines, tile.height, kStepLimit, work)) return TT_Err_Raster_Overflow;
+  // Row by row: the cells of one row stay in the cache from the walk that
+  // fills them to the sweep that empties them.
+  const size_t stride = static_cast<size_t>(tile.width) + 1;
+  const size_t mask_words = (stride + 63) / 64;
+  if (work.row_cells.size() < stride) work.row_cells.resize(stride, Cell{0, 0});
+  if (work.row_mask.size() < mask_words) work.row_mask.resize(mask_words, 0);
+  for (int32_t y = 0; y < tile.height; ++y) {
+    const uint32_t begin = work.row_starts[static_cast<size_t>(y)];
+    const uint32_t end = work.row_starts[static_cast<size_t>(y) + 1];
+    if (begin == end) continue;
+    uint8_t* row = target.Row(tile.origin_y + y) + tile.origin_x;
+    auto run = [&](int32_t x0, int32_t x1, int level) {
+      if (x0 == x1) {
+        row[x0] = palette[level];
+      } else {
+        std::memset(row + x0, palette[level], static_cast<size_t>(x1 - x0 + 1));
+      }
+    };
+    if (end - begin >= 2 && end - begin <= 4 && work.row_split[static_cast<size_t>(y)] == 0 &&
+        StrokeRow(work.pieces.data() + begin, end - begin, tile.width, run))
+      continue;
+    BuildRowCells(y, work.row_cells.data(), work.row_mask.data(), work);
+    SweepRow(work.row_cells.data(), work.row_mask.data(), static_cast<int32_t>(mask_words), tile.width, run);
+  }
   return TT_Err_Ok;
 }
 

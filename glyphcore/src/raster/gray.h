@@ -64,11 +64,23 @@ struct GrayWork {
   std::vector<int32_t> band_edges;
   std::vector<Crossing> band;
   int64_t splits_left = 0;  // crossings of pieces still to be resolved exactly
+  // The cells of the one row being rendered, kept clean like the grid.
+  std::vector<Cell> row_cells;
+  std::vector<uint64_t> row_mask;
 };
 
-// Stage: segments -> pieces -> cells of the glyph's boundary, for a box
-// `width` x `height` pixels. Returns false, touching nothing, when walking
-// the lines would take more than `limit` cell steps.
+// Stage: segments -> pieces, grouped by row, for a box `height` pixels
+// high. Returns false when walking the lines would take more than `limit`
+// cell steps.
+bool BuildPieces(const std::vector<Line>& lines, int32_t height, size_t limit, GrayWork& work);
+
+// Stage: the pieces of row y -> the cells of the glyph's boundary there,
+// added into `row` (one cell per pixel plus one) and marked in `mask`.
+void BuildRowCells(int32_t y, Cell* row, uint64_t* mask, GrayWork& work);
+
+// Both stages for the whole box into the grid, `width` x `height` pixels.
+// Returns false, touching no cell, when walking the lines would take more
+// than `limit` cell steps.
 bool BuildCells(const std::vector<Line>& lines, int32_t width, int32_t height, size_t limit,
                 GrayWork& work);
 
@@ -79,41 +91,47 @@ inline int Level(int64_t area) {
   return level > 4 ? 4 : static_cast<int>(level);
 }
 
-// Stage: cells -> levels. Calls run(y, x0, x1, level) for every run of
-// pixels x0..x1 (inclusive) of row y with a level above 0; the runs of a row
-// come left to right. Leaves the grid zero.
+// Stage: the cells of one row -> levels. Calls run(x0, x1, level) for every
+// run of pixels x0..x1 (inclusive) with a level above 0, left to right.
+// Leaves the cells and the mask zero.
+template <typename Run>
+void SweepRow(Cell* row, uint64_t* mask, int32_t mask_words, int32_t width, Run&& run) {
+  int64_t cover = 0;
+  int32_t previous = -1;
+  for (int32_t w = 0; w < mask_words; ++w) {
+    uint64_t bits = mask[w];
+    if (bits == 0) continue;
+    mask[w] = 0;
+    do {
+      const int32_t x = w * 64 + __builtin_ctzll(bits);
+      bits &= bits - 1;
+      if (cover != 0 && x > previous + 1) {
+        const int span_level = Level(cover * 2 * kSub);
+        if (span_level > 0) run(previous + 1, x - 1, span_level);
+      }
+      cover += static_cast<int32_t>(row[x].cover);
+      const int64_t area = cover * 2 * kSub - static_cast<int32_t>(row[x].area);
+      row[x] = Cell{0, 0};
+      if (x < width) {
+        const int level = Level(area);
+        if (level > 0) run(x, x, level);
+      }
+      previous = x;
+    } while (bits != 0);
+  }
+  if (cover != 0 && previous + 1 < width) {
+    const int span_level = Level(cover * 2 * kSub);
+    if (span_level > 0) run(previous + 1, width - 1, span_level);
+  }
+}
+
+// The same over the whole grid: run(y, x0, x1, level), row by row.
 template <typename Run>
 void SweepCells(GrayWork& work, int32_t width, int32_t height, Run&& run) {
   for (int32_t y = 0; y < height; ++y) {
-    uint64_t* mask = work.touched.data() + static_cast<size_t>(y) * static_cast<size_t>(work.mask_words);
-    Cell* row = work.grid.data() + static_cast<size_t>(y) * static_cast<size_t>(work.stride);
-    int64_t cover = 0;
-    int32_t previous = -1;
-    for (int32_t w = 0; w < work.mask_words; ++w) {
-      uint64_t bits = mask[w];
-      if (bits == 0) continue;
-      mask[w] = 0;
-      do {
-        const int32_t x = w * 64 + __builtin_ctzll(bits);
-        bits &= bits - 1;
-        if (cover != 0 && x > previous + 1) {
-          const int span_level = Level(cover * 2 * kSub);
-          if (span_level > 0) run(y, previous + 1, x - 1, span_level);
-        }
-        cover += static_cast<int32_t>(row[x].cover);
-        const int64_t area = cover * 2 * kSub - static_cast<int32_t>(row[x].area);
-        row[x] = Cell{0, 0};
-        if (x < width) {
-          const int level = Level(area);
-          if (level > 0) run(y, x, x, level);
-        }
-        previous = x;
-      } while (bits != 0);
-    }
-    if (cover != 0 && previous + 1 < width) {
-      const int span_level = Level(cover * 2 * kSub);
-      if (span_level > 0) run(y, previous + 1, width - 1, span_level);
-    }
+    SweepRow(work.grid.data() + static_cast<size_t>(y) * static_cast<size_t>(work.stride),
+             work.touched.data() + static_cast<size_t>(y) * static_cast<size_t>(work.mask_words), work.mask_words,
+             width, [&](int32_t x0, int32_t x1, int level) { run(y, x0, x1, level); });
   }
 }
 

@@ -31,6 +31,31 @@ inline int32_t LastCentreUpTo(uint32_t pos2) {
 }
 
 void SortScanLine(uint64_t* first, uint64_t* last) {
+  // Glyph strokes cross most scan lines two or four times: a few exchanges
+  // without branches put those in order.
+  auto exchange = [](uint64_t& a, uint64_t& b) {
+    const uint64_t lo = std::min(a, b), hi = std::max(a, b);
+    a = lo;
+    b = hi;
+  };
+  if (last - first == 2) {
+    exchange(first[0], first[1]);
+    return;
+  }
+  if (last - first == 3) {
+    exchange(first[0], first[1]);
+    exchange(first[1], first[2]);
+    exchange(first[0], first[1]);
+    return;
+  }
+  if (last - first == 4) {
+    exchange(first[0], first[1]);
+    exchange(first[2], first[3]);
+    exchange(first[0], first[2]);
+    exchange(first[1], first[3]);
+    exchange(first[1], first[2]);
+    return;
+  }
   if (last - first > 24) {
     std::sort(first, last);
     return;
@@ -48,6 +73,21 @@ void SortScanLine(uint64_t* first, uint64_t* last) {
 
 template <typename OnSpan>
 void ForEachSpan(const uint64_t* first, const uint64_t* last, OnSpan&& on_span) {
+  // Two crossings (most scan lines through a stroke) bound one span when
+  // they run opposite ways and none when they run the same way.
+  if (last - first == 2) {
+    const uint32_t from = static_cast<uint32_t>(first[0] >> 32), to = static_cast<uint32_t>(first[1] >> 32);
+    if (((from ^ to) & 1) == 0) return;
+    Span span;
+    span.from_key = from >> 1;
+    span.from_line = static_cast<uint32_t>(first[0]);
+    span.to_key = to >> 1;
+    span.to_line = static_cast<uint32_t>(first[1]);
+    span.first = FirstCentreFrom(span.from_key);
+    span.last = LastCentreUpTo(span.to_key);
+    on_span(span);
+    return;
+  }
   int64_t winding = 0;
   Span span{};
   for (const uint64_t* c = first; c < last; ++c) {
@@ -200,6 +240,43 @@ int32_t DropoutPixel(const Span& s, DropoutRule rule) {
   return k;
 }
 
+// FillBits, inlined where the spans are drawn.
+__attribute__((always_inline)) inline void FillRowBits(uint8_t* row, int64_t c0, int64_t c1) {
+  const int64_t b0 = c0 >> 3, b1 = c1 >> 3;
+  const auto m0 = static_cast<uint8_t>(0xFFu >> (c0 & 7));
+  const auto m1 = static_cast<uint8_t>(0xFFu << (7 - (c1 & 7)));
+  if (b0 == b1) {
+    row[b0] = static_cast<uint8_t>(row[b0] | (m0 & m1));
+    return;
+  }
+  row[b0] = static_cast<uint8_t>(row[b0] | m0);
+  // Spans are a few dozen bytes: plain word stores beat a call to memset,
+  // whose wide stores also stall the read of the last byte just after. The
+  // empty asm keeps the compiler from turning the loop back into memset.
+  // The last few bytes take one more store, overlapping the one before,
+  // not a loop of their own.
+  uint8_t* p = row + b0 + 1;
+  const int64_t n = b1 - b0 - 1;
+  const uint64_t ones = ~uint64_t{0};
+  if (n >= 8) {
+    uint8_t* const end = p + n;
+    for (; end - p > 8; p += 8) {
+      std::memcpy(p, &ones, 8);
+      __asm__("" : "+r"(p));
+    }
+    std::memcpy(end - 8, &ones, 8);
+  } else if (n >= 4) {
+    std::memcpy(p, &ones, 4);
+    std::memcpy(p + n - 4, &ones, 4);
+  } else if (n >= 2) {
+    std::memcpy(p, &ones, 2);
+    std::memcpy(p + n - 2, &ones, 2);
+  } else if (n == 1) {
+    *p = 0xFF;
+  }
+  row[b1] = static_cast<uint8_t>(row[b1] | m1);
+}
+
 }  // namespace
 
 DropoutRule DropoutFromOutline(bool second_pass, uint8_t mode) {
@@ -214,31 +291,7 @@ DropoutRule DropoutFromOutline(bool second_pass, uint8_t mode) {
   return rule;
 }
 
-void FillBits(uint8_t* row, int64_t c0, int64_t c1) {
-  const int64_t b0 = c0 >> 3, b1 = c1 >> 3;
-  const auto m0 = static_cast<uint8_t>(0xFFu >> (c0 & 7));
-  const auto m1 = static_cast<uint8_t>(0xFFu << (7 - (c1 & 7)));
-  if (b0 == b1) {
-    row[b0] = static_cast<uint8_t>(row[b0] | (m0 & m1));
-    return;
-  }
-  row[b0] = static_cast<uint8_t>(row[b0] | m0);
-  // Spans are a few dozen bytes: plain word stores beat a call to memset,
-  // whose wide stores also stall the read of the last byte just after. The
-  // empty asm keeps the compiler from turning the loop back into memset.
-  uint8_t* p = row + b0 + 1;
-  int64_t n = b1 - b0 - 1;
-  const uint64_t ones = ~uint64_t{0};
-  for (; n >= 8; n -= 8, p += 8) {
-    std::memcpy(p, &ones, 8);
-    __asm__("" : "+r"(p));
-  }
-  for (; n > 0; --n) {
-    *p++ = 0xFF;
-    __asm__("" : "+r"(p));
-  }
-  row[b1] = static_cast<uint8_t>(row[b1] | m1);
-}
+void FillBits(uint8_t* row, int64_t c0, int64_t c1) { FillRowBits(row, c0, c1); }
 
 bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool columns, size_t limit,
                     Crossings& out) {
@@ -294,12 +347,12 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
     for (int32_t s = first; s < end; ++s) {
       const uint64_t key2 = static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0);
       items[cursor[s]++] = (key2 << 33) | low;
-      v += step;
+      // The carry follows the slope's fraction, which no predictor can:
+      // taken without a branch.
       rem += step_rem;
-      if (rem >= du) {
-        rem -= du;
-        ++v;
-      }
+      const int64_t carry = rem >= du ? 1 : 0;
+      rem -= du & -carry;
+      v += step + carry;
     }
   }
   return true;
@@ -320,15 +373,23 @@ TT_Error RenderMonoTile(const std::vector<Line>& lines, const ContourEnds& ends,
       c0 = std::max<int64_t>(c0, tile.vis_x0);
       c1 = std::min<int64_t>(c1, tile.vis_x1 - 1);
       if (y < tile.vis_y0 || y >= tile.vis_y1 || c0 > c1) return;
-      FillBits(target.Row(tile.origin_y + y), tile.origin_x + c0, tile.origin_x + c1);
+      FillRowBits(target.Row(tile.origin_y + y), tile.origin_x + c0, tile.origin_x + c1);
     };
+    // Everything the row loop reads is held in locals: the pixel stores
+    // are bytes, which could alias any of it.
+    uint64_t* const items = work.crossings.items.data();
+    const uint32_t* const starts = rows.starts.data();
+    const int64_t vis_x0 = tile.vis_x0, vis_x1 = tile.vis_x1, origin_x = tile.origin_x;
     for (int32_t y = tile.vis_y0; y < tile.vis_y1; ++y) {
-      uint64_t* first = work.crossings.items.data() + rows.starts[y];
-      uint64_t* last = work.crossings.items.data() + rows.starts[y + 1];
+      uint64_t* first = items + starts[y];
+      uint64_t* last = items + starts[y + 1];
       if (first == last) continue;
       SortScanLine(first, last);
-      ForEachSpan(first, last, [&](const Span& s) {
-        if (s.first <= s.last) set_run(y, s.first, s.last);
+      uint8_t* const row = target.Row(tile.origin_y + y);
+      ForEachSpan(first, last, [row, vis_x0, vis_x1, origin_x](const Span& s) {
+        const int64_t c0 = std::max<int64_t>(s.first, vis_x0);
+        const int64_t c1 = std::min<int64_t>(s.last, vis_x1 - 1);
+        if (c0 <= c1) FillRowBits(row, origin_x + c0, origin_x + c1);
       });
     }
     for (const Line& l : lines) {
@@ -406,7 +467,7 @@ TT_Error RenderMonoTile(const std::vector<Line>& lines, const ContourEnds& ends,
       if (on >= tile.vis_x1) break;
       const int64_t off = scratch.Next(y, on, tile.vis_x1, false);
       if (row == nullptr) row = target.Row(tile.origin_y + y);
-      FillBits(row, tile.origin_x + on, tile.origin_x + off - 1);
+      FillRowBits(row, tile.origin_x + on, tile.origin_x + off - 1);
       x = off;
     }
   }

@@ -7,12 +7,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "raster/glyf_outlines.h"
 #include "raster/raster.h"
 
 namespace {
@@ -81,93 +80,6 @@ Glyph BowlGlyph() {
   return g;
 }
 
-// Minimal reader of DejaVu Sans' simple glyphs.
-class Font {
- public:
-  explicit Font(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  bool ok() const { return data_.size() > 12; }
-
-  std::vector<Glyph> Glyphs(double ppem) {
-    std::vector<Glyph> out;
-    size_t head = Table("head"), loca = Table("loca"), glyf = Table("glyf"), maxp = Table("maxp");
-    if (!head || !loca || !glyf || !maxp) return out;
-    const double scale = ppem * 64.0 / U16(head + 18);
-    const bool long_loca = U16(head + 50) != 0;
-    const int count = U16(maxp + 4);
-    for (int i = 0; i < count; ++i) {
-      size_t start = long_loca ? U32(loca + 4 * i) : 2u * U16(loca + 2 * i);
-      size_t end = long_loca ? U32(loca + 4 * i + 4) : 2u * U16(loca + 2 * i + 2);
-      if (end <= start) continue;
-      Glyph g;
-      if (Simple(glyf + start, glyf + end, scale, g)) out.push_back(std::move(g));
-    }
-    return out;
-  }
-
- private:
-  uint32_t U8(size_t o) const { return o < data_.size() ? static_cast<uint8_t>(data_[o]) : 0; }
-  uint32_t U16(size_t o) const { return (U8(o) << 8) | U8(o + 1); }
-  uint32_t U32(size_t o) const { return (U16(o) << 16) | U16(o + 2); }
-  size_t Table(const char* tag) const {
-    const uint32_t n = U16(4);
-    for (uint32_t i = 0; i < n; ++i) {
-      const size_t rec = 12 + 16 * i;
-      if (data_.compare(rec, 4, tag) == 0) return U32(rec + 8);
-    }
-    return 0;
-  }
-  bool Simple(size_t p, size_t end, double scale, Glyph& g) const {
-    const int16_t contours = static_cast<int16_t>(U16(p));
-    if (contours <= 0) return false;
-    p += 10;
-    for (int c = 0; c < contours; ++c) g.ends.push_back(static_cast<uint16_t>(U16(p + 2 * c)));
-    p += 2 * contours;
-    const size_t n = g.ends.back() + 1u;
-    p += 2 + U16(p);  // instructions
-    std::vector<uint8_t> flags;
-    while (flags.size() < n && p < end) {
-      const uint8_t f = static_cast<uint8_t>(U8(p++));
-      flags.push_back(f);
-      if (f & 8) {
-        for (uint32_t r = U8(p++); r > 0 && flags.size() < n; --r) flags.push_back(f);
-      }
-    }
-    if (flags.size() < n) return false;
-    std::vector<int32_t> xs(n), ys(n);
-    int32_t v = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (flags[i] & 2) {
-        const int32_t d = static_cast<int32_t>(U8(p++));
-        v += (flags[i] & 16) ? d : -d;
-      } else if (!(flags[i] & 16)) {
-        v += static_cast<int16_t>(U16(p));
-        p += 2;
-      }
-      xs[i] = v;
-    }
-    v = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (flags[i] & 4) {
-        const int32_t d = static_cast<int32_t>(U8(p++));
-        v += (flags[i] & 32) ? d : -d;
-      } else if (!(flags[i] & 32)) {
-        v += static_cast<int16_t>(U16(p));
-        p += 2;
-      }
-      ys[i] = v;
-    }
-    for (size_t i = 0; i < n; ++i) {
-      g.points.push_back({static_cast<TT_Pos>(std::lround(xs[i] * scale)), static_cast<TT_Pos>(std::lround(ys[i] * scale))});
-      g.flags.push_back(flags[i] & 1);
-    }
-    return true;
-  }
-  std::string data_;
-};
-
 struct Surface {
   explicit Surface(bool gray) : bits(gray ? 640 * 450 : 80 * 450) {
     t.rows = 450;
@@ -204,11 +116,14 @@ void Run(benchmark::State& state, std::vector<Glyph>& glyphs, bool gray) {
   state.counters["failures"] = static_cast<double>(failures);
 }
 
-std::vector<Glyph>& DejaVu() {
-  static std::vector<Glyph> glyphs = [] {
-    Font f("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-    return f.ok() ? f.Glyphs(kPpem) : std::vector<Glyph>{};
-  }();
+// The simple glyphs of DejaVu Sans at `ppem`, read once per size.
+std::vector<Glyph>& DejaVu(int ppem) {
+  static std::map<int, std::vector<Glyph>> sizes;
+  auto found = sizes.find(ppem);
+  if (found != sizes.end()) return found->second;
+  std::vector<Glyph>& glyphs = sizes[ppem];
+  const glyphcore::raster::testing::GlyfFont font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  for (auto& g : font.Glyphs(ppem == 533 ? kPpem : ppem, false)) glyphs.push_back({std::move(g.points), std::move(g.flags), std::move(g.ends)});
   return glyphs;
 }
 
@@ -228,10 +143,12 @@ void BM_BowlsMono(benchmark::State& state) {
   std::vector<Glyph> g{BowlGlyph()};
   Run(state, g, false);
 }
-void BM_DejaVuSansGray(benchmark::State& state) { Run(state, DejaVu(), true); }
-void BM_DejaVuSansMono(benchmark::State& state) { Run(state, DejaVu(), false); }
+// The argument is the size in pixels per em; 533 stands for the rendering
+// timer's 400 points at 96 dpi.
+void BM_DejaVuSansGray(benchmark::State& state) { Run(state, DejaVu(static_cast<int>(state.range(0))), true); }
+void BM_DejaVuSansMono(benchmark::State& state) { Run(state, DejaVu(static_cast<int>(state.range(0))), false); }
 void BM_DejaVuSansMonoDropout(benchmark::State& state) {
-  static std::vector<Glyph>& glyphs = DejaVu();
+  std::vector<Glyph>& glyphs = DejaVu(static_cast<int>(state.range(0)));
   Surface s(false);
   Rasterizer rz;
   std::vector<TT_Outline> outlines;
@@ -253,9 +170,9 @@ BENCHMARK(BM_RingGray);
 BENCHMARK(BM_RingMono);
 BENCHMARK(BM_BowlsGray);
 BENCHMARK(BM_BowlsMono);
-BENCHMARK(BM_DejaVuSansGray);
-BENCHMARK(BM_DejaVuSansMono);
-BENCHMARK(BM_DejaVuSansMonoDropout);
+BENCHMARK(BM_DejaVuSansGray)->Arg(533)->Arg(40)->Arg(13);
+BENCHMARK(BM_DejaVuSansMono)->Arg(533)->Arg(40)->Arg(13);
+BENCHMARK(BM_DejaVuSansMonoDropout)->Arg(533)->Arg(40)->Arg(13);
 
 }  // namespace
 
