@@ -403,13 +403,9 @@ TEST(FeaturelineKeys, FailsCountsARefusedGlyphOncePerRedraw) {
 }
 
 TEST(FeaturelineStatus, LongFileNameIsCutSoTheLineFitsItsBuffer) {
-  const fs::path dir = viewer_run::MakeTempDir("longname");
   const std::string name = std::string(120, 'n') + ".ttf";
-  fs::create_symlink(kBoxes, dir / name);
-  viewer_run::Options options;
-  options.cwd = dir;
   fs::path shots;
-  const Result result = viewer_run::Run(kProgram, {"12", name}, options, &shots);
+  const Result result = viewer_run::RunOnFontNamed(kProgram, kBoxes, name, {"12", name}, &shots);
   EXPECT_EQ(result.status, 0);
   const std::vector<fs::path> txts = viewer_run::Snapshots(shots, ".txt");
   ASSERT_FALSE(txts.empty());

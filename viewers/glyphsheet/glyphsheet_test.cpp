@@ -272,13 +272,9 @@ TEST(GlyphsheetFails, EveryPictureCountsTheRefusedGlyphAgain) {
 }
 
 TEST(GlyphsheetStatus, LongFileNameIsCutSoTheLineFitsItsBuffer) {
-  const fs::path dir = viewer_run::MakeTempDir("longname");
   const std::string name = std::string(124, 'n') + ".ttf";  // 128 characters: opened as it is
-  fs::create_symlink(kBoxes, dir / name);
-  viewer_run::Options options;
-  options.cwd = dir;
   fs::path shots;
-  const Result result = viewer_run::Run(kProgram, {"12", name}, options, &shots);
+  const Result result = viewer_run::RunOnFontNamed(kProgram, kBoxes, name, {"12", name}, &shots);
   EXPECT_EQ(result.status, 0);
   const std::vector<fs::path> txts = viewer_run::Snapshots(shots, ".txt");
   ASSERT_FALSE(txts.empty());

@@ -137,6 +137,17 @@ inline Shown Show(const std::string& program, const std::vector<std::string>& ar
   return shown;
 }
 
+// Runs program in a fresh directory in which `name` links to `font`, so
+// that args can name the font by a name of any length.
+inline Result RunOnFontNamed(const std::string& program, const std::string& font, const std::string& name,
+                             const std::vector<std::string>& args, fs::path* snapshot_dir) {
+  const fs::path dir = MakeTempDir("longname");
+  fs::create_symlink(font, dir / name);
+  Options options;
+  options.cwd = dir;
+  return Run(program, args, options, snapshot_dir);
+}
+
 // The snapshot files of one run, in the order they were written.
 inline std::vector<fs::path> Snapshots(const fs::path& dir, const std::string& extension) {
   std::vector<fs::path> files;
