@@ -372,19 +372,11 @@ void ResetSize(int32_t size) {
     Fatal(kResetFailed, Code(error));
   }
   TT_Get_Instance_Metrics(Instance, &InstanceMetrics);
-  if (GrayRendering) {
-    AllocGlyphPixmap(InstanceMetrics.x_ppem, InstanceMetrics.y_ppem);
-    ClearGlyphPixmap();
-  }
+  FitGlyphPixmap(GrayRendering, InstanceMetrics);
 }
 
 void SetUpScreen() {
-  if (GrayRendering) {
-    if (!EnterGraphicsMode(Gray)) Fatal(kNoGrayMode);
-    TT_Set_Raster_Gray_Palette(Engine, EngineGrayLevels);
-  } else {
-    if (!EnterGraphicsMode(Mono)) Fatal(kNoMonoMode);
-  }
+  EnterDisplayMode(Engine, GrayRendering, EngineGrayLevels, kNoGrayMode, kNoMonoMode);
   AllocSurface(GrayRendering ? 1 : 0);
   ResetSize(PointSize);
   FailCount = 0;

@@ -374,13 +374,8 @@ int main(int argc, char** argv) {
   if (TT_New_Instance(Face, &Instance) != 0) Fatal(kNoInstance, FontFileName);
   if (TT_Set_Instance_Resolutions(Instance, Resolution, Resolution) != 0) Fatal(kNoResolution);
 
-  if (GrayRendering) {
-    if (!EnterGraphicsMode(Gray)) Fatal(kNoGrayMode);
-    // The engine writes screen colours straight into the Surface.
-    TT_Set_Raster_Gray_Palette(Engine, GrayPalette);
-  } else {
-    if (!EnterGraphicsMode(Mono)) Fatal(kNoMonoMode);
-  }
+  // The engine writes screen colours straight into the Surface.
+  EnterDisplayMode(Engine, GrayRendering, GrayPalette, kNoGrayMode, kNoMonoMode);
   // The picture is rendered by the engine straight into the Surface.
   if (AllocScreenBitmap(GrayRendering) != 0) Fatal(kNoBitmap);
 

@@ -139,10 +139,7 @@ int ResetSize(int32_t size) {
   }
   AppliedSize = size;
   TT_Get_Instance_Metrics(Instance, &InstanceMetrics);
-  if (GrayRendering) {
-    AllocGlyphPixmap(InstanceMetrics.x_ppem, InstanceMetrics.y_ppem);
-    ClearGlyphPixmap();
-  }
+  FitGlyphPixmap(GrayRendering, InstanceMetrics);
   TT_SBit_Strike strike;
   SbitAvailable = TT_Get_SBit_Strike(Face, Instance, &strike) == 0;
   return 0;
@@ -169,12 +166,7 @@ void OpenSheetFont(const char* name, int32_t size) {
   if (TT_Set_Instance_Resolutions(Instance, dpi, dpi) != 0) Fatal(kNoResolution);
 
   if (!InGraphicsMode) {
-    if (GrayRendering) {
-      if (!EnterGraphicsMode(Gray)) Fatal(kNoGrayMode);
-      TT_Set_Raster_Gray_Palette(Engine, EngineGrayLevels);
-    } else {
-      if (!EnterGraphicsMode(Mono)) Fatal(kNoMonoMode);
-    }
+    EnterDisplayMode(Engine, GrayRendering, EngineGrayLevels, kNoGrayMode, kNoMonoMode);
     InGraphicsMode = true;
   }
   AllocSurface(GrayRendering);

@@ -82,10 +82,7 @@ void ResetSize(int32_t size) {
     Fatal(kResetFailed);
   }
   TT_Get_Instance_Metrics(Instance, &InstanceMetrics);
-  if (GrayRendering) {
-    AllocGlyphPixmap(InstanceMetrics.x_ppem, InstanceMetrics.y_ppem);
-    ClearGlyphPixmap();
-  }
+  FitGlyphPixmap(GrayRendering, InstanceMetrics);
 }
 
 void TextToGlyphs(const char* text) {
@@ -210,12 +207,7 @@ int main(int argc, char** argv) {
   const auto dpi = static_cast<TT_UShort>(Resolution);
   if (TT_Set_Instance_Resolutions(Instance, dpi, dpi) != 0) Fatal(kNoResolution);
 
-  if (GrayRendering) {
-    if (!EnterGraphicsMode(Gray)) Fatal(kNoGrayMode);
-    TT_Set_Raster_Gray_Palette(Engine, EngineGrayLevels);
-  } else {
-    if (!EnterGraphicsMode(Mono)) Fatal(kNoMonoMode);
-  }
+  EnterDisplayMode(Engine, GrayRendering, EngineGrayLevels, kNoGrayMode, kNoMonoMode);
   AllocSurface(GrayRendering ? 1 : 0);
   ResetSize(PointSize);
   AppliedSize = PointSize;

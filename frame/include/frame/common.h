@@ -80,3 +80,10 @@ void OpenFontFace(TT_Engine engine, const char* name, TT_Face* face, const FontO
 // value does not fit 32 bits is refused with TT_Err_Invalid_Size, as the
 // engine refuses sizes it cannot scale, instead of wrapping to another size.
 TT_Error SetInstancePointSize(TT_Instance instance, int32_t points);
+
+// Enters Gray or Mono mode and ends through Fatal with the program's message
+// when the screen refuses. In Gray the engine takes `palette`:
+// EngineGrayLevels when glyphs are merged into the Surface, GrayPalette when
+// the engine renders screen colours straight into it.
+void EnterDisplayMode(TT_Engine engine, int gray, const uint8_t* palette, const char* noGrayMessage,
+                      const char* noMonoMessage);

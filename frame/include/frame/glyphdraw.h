@@ -16,6 +16,14 @@ extern const uint8_t GrayMerge[8];
 int AllocGlyphPixmap(int32_t w, int32_t h);
 void ClearGlyphPixmap();
 
+// Gray glyphs are drawn in GlyphPixmap first: it is made room for an em of
+// the instance's size. Nothing in mono.
+inline void FitGlyphPixmap(int gray, const TT_Instance_Metrics& metrics) {
+  if (gray == 0) return;
+  AllocGlyphPixmap(metrics.x_ppem, metrics.y_ppem);
+  ClearGlyphPixmap();
+}
+
 // floor(v / 64) and ceil(v / 64) of a 26.6 value, as whole pixels.
 inline int64_t FloorPixels(int64_t v) { return v >> 6; }
 inline int64_t CeilPixels(int64_t v) { return (v + 63) >> 6; }
