@@ -1,5 +1,6 @@
 #include "frame/common.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,44 @@ const char* BaseName(const char* path) {
 }
 
 char* BaseName(char* path) { return const_cast<char*>(BaseName(static_cast<const char*>(path))); }
+
+bool ReadDecimal(const char* text, int32_t* value) {
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return false;
+  int64_t v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    v = v * 10 + (*p - '0');
+    if (v > int64_t{INT32_MAX} + 1) v = int64_t{INT32_MAX} + 1;
+  }
+  if (negative) v = -v;
+  if (v > INT32_MAX) v = INT32_MAX;
+  *value = static_cast<int32_t>(v);
+  return true;
+}
+
+int32_t HoldWithin(int32_t value, int64_t step, int32_t low, int32_t high) {
+  int64_t v = int64_t{value} + step;
+  if (v < low) v = low;
+  if (v > high) v = high;
+  return static_cast<int32_t>(v);
+}
+
+void PrintUnderlined(std::FILE* out, const char* title) {
+  std::fprintf(out, "%s\n", title);
+  for (size_t i = std::strlen(title); i > 0; --i) std::fputc('-', out);
+  std::fputs("\n\n", out);
+}
+
+void PrintUsageLines(std::FILE* out, const char* const* lines, size_t count, const char* program,
+                     const char* after) {
+  for (size_t i = 0; i < count; ++i) {
+    std::fprintf(out, lines[i], program);
+    std::fputs(after, out);
+  }
+}
 
 void Fatal(const char* format, ...) {
   va_list arguments;

@@ -103,6 +103,22 @@ int AllocSurface(int gray) {
   return 0;
 }
 
+int AllocScreenBitmap(int gray) {
+  Surface.rows = ScreenHeight;
+  Surface.width = ScreenWidth;
+  Surface.direction = 1;
+  Surface.pitch = gray != 0 ? Surface.width : (Surface.width + 7) / 8;
+  Surface.size = Surface.rows * Surface.pitch;
+  Surface.bits = std::malloc(static_cast<size_t>(Surface.size));
+  if (Surface.bits == nullptr) return -1;
+  ClearScreenBitmap(gray);
+  return 0;
+}
+
+void ClearScreenBitmap(int gray) {
+  std::memset(Surface.bits, gray != 0 ? GrayPalette[0] : 0, static_cast<size_t>(Surface.size));
+}
+
 void ClearSurface() {
   if (Surface.bits != nullptr) std::memset(Surface.bits, 0, static_cast<size_t>(Surface.size));
 }

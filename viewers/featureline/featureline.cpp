@@ -89,46 +89,14 @@ constexpr TT_UShort kAnyPosition = 0xFFFF;
 
 constexpr FontOpenRule kFontOpenRule{kFontNotFound, kFontOpenError, 0};
 
-// DrawGlyph takes the origin in whole pixels and hands it on in 26.6, so an
-// origin further out than this cannot be passed; its glyph lies millions of
-// pixels off the screen anyway.
-constexpr int64_t kDrawReach = int64_t{1} << 25;
-
 const char* ProgramName = "featureline";
 
-// Reads a decimal integer the way "%d" does (leading blanks, a sign, then
-// digits; anything after them is ignored). A value beyond 32 bits is held at
-// the nearest limit rather than wrapped.
-bool ReadDecimal(const char* text, int32_t* value) {
-  const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (*p < '0' || *p > '9') return false;
-  int64_t v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    v = v * 10 + (*p - '0');
-    if (v > int64_t{INT32_MAX} + 1) v = int64_t{INT32_MAX} + 1;
-  }
-  if (negative) v = -v;
-  if (v > INT32_MAX) v = INT32_MAX;
-  *value = static_cast<int32_t>(v);
-  return true;
-}
-
 [[noreturn]] void Usage(const char* program) {
-  for (const char* line : kUsageLines) {
-    std::fprintf(stderr, line, program);
-    std::fprintf(stderr, "\n");
-  }
+  PrintUsageLines(stderr, kUsageLines, program, "\n");
   std::exit(1);
 }
 
 unsigned Code(TT_Error error) { return static_cast<unsigned>(error); }
-
-// floor(v / 64) and ceil(v / 64) of a 26.6 value, as whole pixels.
-int64_t FloorPixels(int64_t v) { return v >> 6; }
-int64_t CeilPixels(int64_t v) { return (v + 63) >> 6; }
 
 // The feature mask that pairs a joining form's feature with the property
 // words of the positions it may act at; other features act everywhere.
@@ -181,7 +149,7 @@ void LoadedMetrics(TT_Big_Glyph_Metrics* metrics) {
     TT_Get_Glyph_Big_Metrics(Glyph, metrics);
 }
 
-bool Within(int64_t v) { return v > -kDrawReach && v < kDrawReach; }
+bool Within(int64_t v) { return v > -DrawGlyphReach && v < DrawGlyphReach; }
 
 // Draws the glyph LoadStringGlyph loaded last with its pen at (x, y).
 void DrawLoadedGlyph(const TT_Big_Glyph_Metrics& m, int64_t x, int64_t y) {
@@ -398,30 +366,17 @@ void SetUpFont(const char* font_name) {
 }
 
 void ResetSize(int32_t size) {
-  // Sizes whose 26.6 value does not fit 32 bits are refused here as the
-  // engine refuses sizes it cannot scale, instead of wrapping to some other size.
-  const int64_t charsize = int64_t{size} * 64;
-  TT_Error error = TT_Err_Invalid_Size;
-  if (charsize >= INT32_MIN && charsize <= INT32_MAX)
-    error = TT_Set_Instance_CharSize(Instance, static_cast<TT_F26Dot6>(charsize));
+  const TT_Error error = SetInstancePointSize(Instance, size);
   if (error != 0) {
     LeaveGraphicsMode();
     Fatal(kResetFailed, Code(error));
   }
   TT_Get_Instance_Metrics(Instance, &InstanceMetrics);
-  if (GrayRendering) {
-    AllocGlyphPixmap(InstanceMetrics.x_ppem, InstanceMetrics.y_ppem);
-    ClearGlyphPixmap();
-  }
+  FitGlyphPixmap(GrayRendering, InstanceMetrics);
 }
 
 void SetUpScreen() {
-  if (GrayRendering) {
-    if (!EnterGraphicsMode(Gray)) Fatal(kNoGrayMode);
-    TT_Set_Raster_Gray_Palette(Engine, EngineGrayLevels);
-  } else {
-    if (!EnterGraphicsMode(Mono)) Fatal(kNoMonoMode);
-  }
+  EnterDisplayMode(Engine, GrayRendering, EngineGrayLevels, kNoGrayMode, kNoMonoMode);
   AllocSurface(GrayRendering ? 1 : 0);
   ResetSize(PointSize);
   FailCount = 0;
@@ -690,13 +645,9 @@ bool HandleEvent(const Event& event) {
           break;
       }
       return true;
-    case SizeStep: {
-      int64_t size = int64_t{PointSize} + event.value;
-      if (size < kMinSize) size = kMinSize;
-      if (size > kMaxSize) size = kMaxSize;
-      PointSize = static_cast<int32_t>(size);
+    case SizeStep:
+      PointSize = HoldWithin(PointSize, event.value, kMinSize, kMaxSize);
       return true;
-    }
     default:
       return true;
   }

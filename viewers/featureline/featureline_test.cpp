@@ -105,18 +105,10 @@ std::string UsageText(const std::string& program) {
          "\n";
 }
 
-struct Shown {
-  Result result;
-  fs::path shots;
-};
+using viewer_run::Shown;
 
 Shown Show(const std::vector<std::string>& args, const std::string& keys = "", int input_fd = -1) {
-  Shown shown;
-  viewer_run::Options options;
-  options.keys = keys;
-  options.input_fd = input_fd;
-  shown.result = viewer_run::Run(kProgram, args, options, &shown.shots);
-  return shown;
+  return viewer_run::Show(kProgram, args, keys, input_fd);
 }
 
 // At 72 dpi, 64 points: 16 font units a pixel in the box fonts.
@@ -126,14 +118,7 @@ std::vector<std::string> Args(std::vector<std::string> options, const std::strin
   return options;
 }
 
-std::vector<std::string> StatusLines(const fs::path& shots) {
-  std::vector<std::string> lines;
-  for (const fs::path& txt : viewer_run::Snapshots(shots, ".txt")) {
-    const std::vector<std::string> rows = viewer_run::TextRows(txt);
-    lines.push_back(rows.empty() ? "" : rows[0]);
-  }
-  return lines;
-}
+std::vector<std::string> StatusLines(const fs::path& shots) { return viewer_run::FirstTextRows(shots); }
 
 std::vector<Picture> Pictures(const fs::path& shots) {
   std::vector<Picture> pictures;
@@ -418,13 +403,9 @@ TEST(FeaturelineKeys, FailsCountsARefusedGlyphOncePerRedraw) {
 }
 
 TEST(FeaturelineStatus, LongFileNameIsCutSoTheLineFitsItsBuffer) {
-  const fs::path dir = viewer_run::MakeTempDir("longname");
   const std::string name = std::string(120, 'n') + ".ttf";
-  fs::create_symlink(kBoxes, dir / name);
-  viewer_run::Options options;
-  options.cwd = dir;
   fs::path shots;
-  const Result result = viewer_run::Run(kProgram, {"12", name}, options, &shots);
+  const Result result = viewer_run::RunOnFontNamed(kProgram, kBoxes, name, {"12", name}, &shots);
   EXPECT_EQ(result.status, 0);
   const std::vector<fs::path> txts = viewer_run::Snapshots(shots, ".txt");
   ASSERT_FALSE(txts.empty());

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "frame/frame.h"
 #include "glyphcore/glyphcore.h"
@@ -114,34 +113,16 @@ TT_F26Dot6 To26Dot6(int64_t pixels) {
 }
 
 [[noreturn]] void Usage(const char* program) {
-  std::printf("\n%s\n", kBanner);
-  for (size_t i = 0; i < sizeof kBanner - 1; ++i) std::putchar('-');
-  std::printf("\n\n");
-  for (const char* line : kUsageLines) std::printf(line, program);
+  std::fputs("\n", stdout);
+  PrintUnderlined(stdout, kBanner);
+  PrintUsageLines(stdout, kUsageLines, program);
   std::exit(1);
-}
-
-void ClearBitmap() {
-  std::memset(Surface.bits, GrayRendering ? GrayPalette[0] : 0, static_cast<size_t>(Surface.size));
-}
-
-// The picture is rendered by the engine straight into the Surface, which is
-// exactly the screen's size; it is made once and held until exit.
-void SetUpBitmap() {
-  Surface.rows = ScreenHeight;
-  Surface.width = ScreenWidth;
-  Surface.direction = 1;
-  Surface.pitch = GrayRendering ? Surface.width : (Surface.width + 7) / 8;
-  Surface.size = Surface.rows * Surface.pitch;
-  Surface.bits = std::malloc(static_cast<size_t>(Surface.size));
-  if (Surface.bits == nullptr) Fatal(kNoBitmap);
-  ClearBitmap();
 }
 
 // Pivot and origin put a point a quarter of the half box away from the glyph
 // origin at the middle of the screen.
 void ResetSize(int32_t points) {
-  const TT_Error error = TT_Set_Instance_CharSize(Instance, points * 64);
+  const TT_Error error = SetInstancePointSize(Instance, points);
   if (error != 0) {
     LeaveGraphicsMode();
     std::printf(kResetError, static_cast<unsigned>(error));
@@ -278,13 +259,9 @@ bool HandleEvent(const Event& event) {
     case AngleStep:
       Angle = (Angle + event.value) & 1023;
       return true;
-    case SizeStep: {
-      const int32_t limit = kSizeLimit / Magnification;
-      PointSize += event.value;
-      if (PointSize <= 0) PointSize = 1;
-      if (PointSize > limit) PointSize = limit;
+    case SizeStep:
+      PointSize = HoldWithin(PointSize, event.value, 1, kSizeLimit / Magnification);
       return true;
-    }
     case GlyphStep: {
       const int32_t v = event.value;
       if (UseCharMap) {
@@ -304,7 +281,7 @@ bool HandleEvent(const Event& event) {
 void ViewLoop() {
   do {
     const char* name = "";
-    ClearBitmap();
+    ClearScreenBitmap(GrayRendering);
     if (PointSize != AppliedPointSize) {
       ResetSize(PointSize);
       AppliedPointSize = PointSize;
@@ -397,14 +374,10 @@ int main(int argc, char** argv) {
   if (TT_New_Instance(Face, &Instance) != 0) Fatal(kNoInstance, FontFileName);
   if (TT_Set_Instance_Resolutions(Instance, Resolution, Resolution) != 0) Fatal(kNoResolution);
 
-  if (GrayRendering) {
-    if (!EnterGraphicsMode(Gray)) Fatal(kNoGrayMode);
-    // The engine writes screen colours straight into the Surface.
-    TT_Set_Raster_Gray_Palette(Engine, GrayPalette);
-  } else {
-    if (!EnterGraphicsMode(Mono)) Fatal(kNoMonoMode);
-  }
-  SetUpBitmap();
+  // The engine writes screen colours straight into the Surface.
+  EnterDisplayMode(Engine, GrayRendering, GrayPalette, kNoGrayMode, kNoMonoMode);
+  // The picture is rendered by the engine straight into the Surface.
+  if (AllocScreenBitmap(GrayRendering) != 0) Fatal(kNoBitmap);
 
   PointSize = AppliedPointSize = kStartSize / Magnification;
   Angle = AppliedAngle = 0;

@@ -47,34 +47,15 @@ std::string UsageText() {
          "\n";
 }
 
-struct Shown {
-  Result result;
-  fs::path shots;
-};
+using viewer_run::Shown;
 
 Shown Show(const std::vector<std::string>& args, const std::string& keys = "") {
-  Shown shown;
-  viewer_run::Options options;
-  options.keys = keys;
-  shown.result = viewer_run::Run(kProgram, args, options, &shown.shots);
-  return shown;
+  return viewer_run::Show(kProgram, args, keys);
 }
 
 // The status line of every snapshot: the rows of the 80-column text grid
 // joined, each but the last filled out to the grid's width again.
-std::vector<std::string> StatusLines(const fs::path& shots) {
-  std::vector<std::string> lines;
-  for (const fs::path& txt : viewer_run::Snapshots(shots, ".txt")) {
-    std::vector<std::string> rows = viewer_run::TextRows(txt);
-    std::string line;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (i + 1 < rows.size()) rows[i].resize(80, ' ');
-      line += rows[i];
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
+std::vector<std::string> StatusLines(const fs::path& shots) { return viewer_run::JoinedTextRows(shots, 80); }
 
 std::string Status(const std::string& name, int index, bool hinting) {
   char line[512];

@@ -45,34 +45,17 @@ std::string UsageText() {
 
 std::string Fails(int count) { return std::string(kCompleted) + "Fails = " + std::to_string(count) + "\n"; }
 
-struct Shown {
-  Result result;
-  fs::path shots;
-};
+using viewer_run::Shown;
 
 Shown Show(const std::vector<std::string>& args, const std::string& keys = "") {
-  Shown shown;
-  viewer_run::Options options;
-  options.keys = keys;
-  shown.result = viewer_run::Run(kProgram, args, options, &shown.shots);
-  return shown;
+  return viewer_run::Show(kProgram, args, keys);
 }
 
 // The status line of every snapshot, in order: the rows of the text grid
 // (80 columns in mono, 40 in gray) joined, each but the last filled out to
 // the grid's width again.
 std::vector<std::string> StatusLines(const fs::path& shots, size_t columns = 80) {
-  std::vector<std::string> lines;
-  for (const fs::path& txt : viewer_run::Snapshots(shots, ".txt")) {
-    std::vector<std::string> rows = viewer_run::TextRows(txt);
-    std::string line;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (i + 1 < rows.size()) rows[i].resize(columns, ' ');
-      line += rows[i];
-    }
-    lines.push_back(line);
-  }
-  return lines;
+  return viewer_run::JoinedTextRows(shots, columns);
 }
 
 // Screen rows the status line takes: one text row in mono, two in gray.
@@ -289,13 +272,9 @@ TEST(GlyphsheetFails, EveryPictureCountsTheRefusedGlyphAgain) {
 }
 
 TEST(GlyphsheetStatus, LongFileNameIsCutSoTheLineFitsItsBuffer) {
-  const fs::path dir = viewer_run::MakeTempDir("longname");
   const std::string name = std::string(124, 'n') + ".ttf";  // 128 characters: opened as it is
-  fs::create_symlink(kBoxes, dir / name);
-  viewer_run::Options options;
-  options.cwd = dir;
   fs::path shots;
-  const Result result = viewer_run::Run(kProgram, {"12", name}, options, &shots);
+  const Result result = viewer_run::RunOnFontNamed(kProgram, kBoxes, name, {"12", name}, &shots);
   EXPECT_EQ(result.status, 0);
   const std::vector<fs::path> txts = viewer_run::Snapshots(shots, ".txt");
   ASSERT_FALSE(txts.empty());

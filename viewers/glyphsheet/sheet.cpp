@@ -70,31 +70,10 @@ TT_Face_Properties FaceProperties;
 TT_Instance_Metrics InstanceMetrics;
 TT_Big_Glyph_Metrics SheetMetrics;
 
-// Reads a decimal integer the way "%d" does (leading blanks, a sign, then
-// digits; anything after them is ignored). A value beyond 32 bits is held at
-// the nearest limit rather than wrapped.
-bool ReadDecimal(const char* text, int32_t* value) {
-  const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (*p < '0' || *p > '9') return false;
-  int64_t v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    v = v * 10 + (*p - '0');
-    if (v > int64_t{INT32_MAX} + 1) v = int64_t{INT32_MAX} + 1;
-  }
-  if (negative) v = -v;
-  if (v > INT32_MAX) v = INT32_MAX;
-  *value = static_cast<int32_t>(v);
-  return true;
-}
-
 [[noreturn]] void Usage(const char* program) {
-  std::fprintf(stderr, "\n%s\n", kBanner);
-  for (size_t i = 0; i < sizeof kBanner - 1; ++i) std::fputc('-', stderr);
-  std::fputs("\n\n", stderr);
-  for (const char* line : kUsageOptions) std::fprintf(stderr, line, program);
+  std::fputs("\n", stderr);
+  PrintUnderlined(stderr, kBanner);
+  PrintUsageLines(stderr, kUsageOptions, program);
   std::exit(1);
 }
 
@@ -102,13 +81,6 @@ bool ReadDecimal(const char* text, int32_t* value) {
 // is taken at 96 dpi whatever the resolution; worked in 64 bits so that a
 // size near the 32-bit limit cannot wrap round to a baseline on the screen.
 int64_t FirstBaseline(int32_t size) { return ScreenHeight - 10 - (int64_t{size} * 96 + 36) / 72; }
-
-void HoldWithin(int32_t* value, int64_t step, int64_t low, int64_t high) {
-  int64_t v = int64_t{*value} + step;
-  if (v < low) v = low;
-  if (v > high) v = high;
-  *value = static_cast<int32_t>(v);
-}
 
 // 0 to end, the key of the font to go to, else 1 to draw again.
 int HandleEvent(const Event& event) {
@@ -122,10 +94,10 @@ int HandleEvent(const Event& event) {
       return 1;
     case GlyphStep:
       // A font without glyphs holds FirstGlyph at 0, where nothing is drawn.
-      HoldWithin(&FirstGlyph, event.value, 0, GlyphCount > 0 ? GlyphCount - 1 : 0);
+      FirstGlyph = HoldWithin(FirstGlyph, event.value, 0, GlyphCount > 0 ? GlyphCount - 1 : 0);
       return 1;
     case SizeStep:
-      HoldWithin(&PointSize, event.value, kMinSize, kMaxSize);
+      PointSize = HoldWithin(PointSize, event.value, kMinSize, kMaxSize);
       return 1;
     default:
       return 1;
@@ -159,12 +131,7 @@ void StartEngine() {
 }
 
 int ResetSize(int32_t size) {
-  // A size whose 26.6 value does not fit 32 bits is refused here as the
-  // engine refuses sizes it cannot scale, instead of wrapping to another.
-  const int64_t charsize = int64_t{size} * 64;
-  TT_Error error = TT_Err_Invalid_Size;
-  if (charsize >= INT32_MIN && charsize <= INT32_MAX)
-    error = TT_Set_Instance_CharSize(Instance, static_cast<TT_F26Dot6>(charsize));
+  const TT_Error error = SetInstancePointSize(Instance, size);
   if (error != 0) {
     LeaveGraphicsMode();
     std::fprintf(stderr, kResetError, static_cast<unsigned>(error));
@@ -172,10 +139,7 @@ int ResetSize(int32_t size) {
   }
   AppliedSize = size;
   TT_Get_Instance_Metrics(Instance, &InstanceMetrics);
-  if (GrayRendering) {
-    AllocGlyphPixmap(InstanceMetrics.x_ppem, InstanceMetrics.y_ppem);
-    ClearGlyphPixmap();
-  }
+  FitGlyphPixmap(GrayRendering, InstanceMetrics);
   TT_SBit_Strike strike;
   SbitAvailable = TT_Get_SBit_Strike(Face, Instance, &strike) == 0;
   return 0;
@@ -202,12 +166,7 @@ void OpenSheetFont(const char* name, int32_t size) {
   if (TT_Set_Instance_Resolutions(Instance, dpi, dpi) != 0) Fatal(kNoResolution);
 
   if (!InGraphicsMode) {
-    if (GrayRendering) {
-      if (!EnterGraphicsMode(Gray)) Fatal(kNoGrayMode);
-      TT_Set_Raster_Gray_Palette(Engine, EngineGrayLevels);
-    } else {
-      if (!EnterGraphicsMode(Mono)) Fatal(kNoMonoMode);
-    }
+    EnterDisplayMode(Engine, GrayRendering, EngineGrayLevels, kNoGrayMode, kNoMonoMode);
     InGraphicsMode = true;
   }
   AllocSurface(GrayRendering);

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "frame/frame.h"
@@ -17,7 +16,7 @@ namespace {
 
 // Everything the program writes; scripts and users read these, so they stay
 // byte for byte as they are.
-constexpr char kBanner[] = "rasterbench: simple performance timer -- part of the Quillmark project\n";
+constexpr char kBanner[] = "rasterbench: simple performance timer -- part of the Quillmark project";
 constexpr char kUsageFormat[] =
     "Usage: %s [-g] [-v] fontname[.ttf|.ttc]\n\n"
     "  where '-g' asks for gray-levels rendering\n"
@@ -78,27 +77,9 @@ int32_t ReadMilliseconds() {
 }
 
 [[noreturn]] void Usage(const char* program) {
-  std::fputs(kBanner, stderr);
-  for (size_t i = 0; i + 1 < sizeof kBanner - 1; ++i) std::fputc('-', stderr);
-  std::fputs("\n\n", stderr);
+  PrintUnderlined(stderr, kBanner);
   std::fprintf(stderr, kUsageFormat, program);
   std::exit(1);
-}
-
-void ClearBitmap() {
-  std::memset(Surface.bits, GrayRendering ? GrayPalette[0] : 0, static_cast<size_t>(Surface.size));
-}
-
-void SetUpBitmap() {
-  Surface.rows = ScreenHeight;
-  Surface.width = ScreenWidth;
-  Surface.direction = 1;
-  Surface.pitch = GrayRendering ? Surface.width : (Surface.width + 7) / 8;
-  Surface.size = Surface.rows * Surface.pitch;
-  // Held until exit, like every resource of the run.
-  Surface.bits = std::malloc(static_cast<size_t>(Surface.size));
-  if (Surface.bits == nullptr) Fatal(kNoBitmap);
-  ClearBitmap();
 }
 
 TT_Error LoadOutline(uint16_t index) {
@@ -174,7 +155,8 @@ int main(int argc, char** argv) {
     ScreenWidth = kHiddenWidth;
     ScreenHeight = kHiddenHeight;
   }
-  SetUpBitmap();
+  // Held until exit, like every resource of the run.
+  if (AllocScreenBitmap(GrayRendering) != 0) Fatal(kNoBitmap);
 
   RenderedCount = 0;
   FailCount = 0;
@@ -204,7 +186,7 @@ int main(int argc, char** argv) {
       ++RenderedCount;
       if (ShowWhileRendering) {
         PresentSurface(Surface.bits, Surface.rows, Surface.pitch);
-        ClearBitmap();
+        ClearScreenBitmap(GrayRendering);
       }
     }
     int32_t t = ReadMilliseconds() - t0;

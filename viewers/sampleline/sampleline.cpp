@@ -69,51 +69,20 @@ TT_CharMap CharMap;
 TT_Face_Properties FaceProperties;
 TT_Instance_Metrics InstanceMetrics;
 
-// Reads a decimal integer the way "%d" does (leading blanks, a sign, then
-// digits; anything after them is ignored). A value beyond 32 bits is held at
-// the nearest limit rather than wrapped.
-bool ReadDecimal(const char* text, int32_t* value) {
-  const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (*p < '0' || *p > '9') return false;
-  int64_t v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    v = v * 10 + (*p - '0');
-    if (v > int64_t{INT32_MAX} + 1) v = int64_t{INT32_MAX} + 1;
-  }
-  if (negative) v = -v;
-  if (v > INT32_MAX) v = INT32_MAX;
-  *value = static_cast<int32_t>(v);
-  return true;
-}
-
 [[noreturn]] void Usage(const char* program) {
-  for (const char* line : kUsageLines) {
-    std::printf(line, program);
-    std::printf("\n");
-  }
+  PrintUsageLines(stdout, kUsageLines, program, "\n");
   std::exit(1);
 }
 
 void ResetSize(int32_t size) {
-  // Sizes whose 26.6 value does not fit 32 bits are refused here as the
-  // engine refuses sizes it cannot scale, instead of wrapping to some other size.
-  const int64_t charsize = int64_t{size} * 64;
-  TT_Error error = TT_Err_Invalid_Size;
-  if (charsize >= INT32_MIN && charsize <= INT32_MAX)
-    error = TT_Set_Instance_CharSize(Instance, static_cast<TT_F26Dot6>(charsize));
+  const TT_Error error = SetInstancePointSize(Instance, size);
   if (error != 0) {
     LeaveGraphicsMode();
     std::printf(kResetError, static_cast<unsigned>(error));
     Fatal(kResetFailed);
   }
   TT_Get_Instance_Metrics(Instance, &InstanceMetrics);
-  if (GrayRendering) {
-    AllocGlyphPixmap(InstanceMetrics.x_ppem, InstanceMetrics.y_ppem);
-    ClearGlyphPixmap();
-  }
+  FitGlyphPixmap(GrayRendering, InstanceMetrics);
 }
 
 void TextToGlyphs(const char* text) {
@@ -141,15 +110,6 @@ void TextToGlyphs(const char* text) {
 TT_Error LoadStringGlyph(uint16_t index) {
   return TT_Load_Glyph(Instance, Glyph, index, Hinting ? TTLOAD_DEFAULT : TTLOAD_SCALE_GLYPH);
 }
-
-// floor(v / 64) and ceil(v / 64) of a 26.6 value, as whole pixels.
-int64_t FloorPixels(int64_t v) { return v >> 6; }
-int64_t CeilPixels(int64_t v) { return (v + 63) >> 6; }
-
-// DrawGlyph takes the origin in whole pixels and hands it on in 26.6, so an
-// origin further out than this cannot be passed; its glyph lies millions of
-// pixels off the screen anyway.
-constexpr int64_t kDrawReach = int64_t{1} << 25;
 
 void RenderString() {
   // Measure: the box always holds the pen's starting point, so an empty
@@ -180,7 +140,7 @@ void RenderString() {
   for (int32_t i = 0; i < GlyphStringLength; ++i) {
     if (LoadStringGlyph(GlyphString[i]) != 0) continue;
     TT_Get_Glyph_Metrics(Glyph, &metrics);
-    if (x > -kDrawReach && x < kDrawReach) DrawGlyph(GrayRendering ? 1 : 0, Glyph, static_cast<int32_t>(x), y);
+    if (x > -DrawGlyphReach && x < DrawGlyphReach) DrawGlyph(GrayRendering ? 1 : 0, Glyph, static_cast<int32_t>(x), y);
     x += metrics.advance / 64;
   }
 }
@@ -203,13 +163,9 @@ bool HandleEvent(const Event& event) {
     case PlainKey:
       if (event.value == 'h') Hinting = !Hinting;
       return true;
-    case SizeStep: {
-      int64_t size = int64_t{PointSize} + event.value;
-      if (size < kMinSize) size = kMinSize;
-      if (size > kMaxSize) size = kMaxSize;
-      PointSize = static_cast<int32_t>(size);
+    case SizeStep:
+      PointSize = HoldWithin(PointSize, event.value, kMinSize, kMaxSize);
       return true;
-    }
     default:
       return true;
   }
@@ -251,12 +207,7 @@ int main(int argc, char** argv) {
   const auto dpi = static_cast<TT_UShort>(Resolution);
   if (TT_Set_Instance_Resolutions(Instance, dpi, dpi) != 0) Fatal(kNoResolution);
 
-  if (GrayRendering) {
-    if (!EnterGraphicsMode(Gray)) Fatal(kNoGrayMode);
-    TT_Set_Raster_Gray_Palette(Engine, EngineGrayLevels);
-  } else {
-    if (!EnterGraphicsMode(Mono)) Fatal(kNoMonoMode);
-  }
+  EnterDisplayMode(Engine, GrayRendering, EngineGrayLevels, kNoGrayMode, kNoMonoMode);
   AllocSurface(GrayRendering ? 1 : 0);
   ResetSize(PointSize);
   AppliedSize = PointSize;

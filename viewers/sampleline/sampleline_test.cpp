@@ -41,28 +41,14 @@ std::string UsageText(const std::string& program) {
          "\n";
 }
 
-struct Shown {
-  Result result;
-  fs::path shots;
-};
+using viewer_run::Shown;
 
 Shown Show(const std::vector<std::string>& args, const std::string& keys = "") {
-  Shown shown;
-  viewer_run::Options options;
-  options.keys = keys;
-  shown.result = viewer_run::Run(kProgram, args, options, &shown.shots);
-  return shown;
+  return viewer_run::Show(kProgram, args, keys);
 }
 
 // The status line of every snapshot, in order (rows of a wrapped line joined).
-std::vector<std::string> StatusLines(const fs::path& shots) {
-  std::vector<std::string> lines;
-  for (const fs::path& txt : viewer_run::Snapshots(shots, ".txt")) {
-    const std::vector<std::string> rows = viewer_run::TextRows(txt);
-    lines.push_back(rows.empty() ? "" : rows[0]);
-  }
-  return lines;
-}
+std::vector<std::string> StatusLines(const fs::path& shots) { return viewer_run::FirstTextRows(shots); }
 
 Picture FirstPicture(const fs::path& shots) {
   Picture picture;
@@ -341,13 +327,9 @@ TEST(SamplelinePicture, StringIsCutAfter128Bytes) {
 }
 
 TEST(SamplelineStatus, LongFileNameIsCutSoTheLineFitsItsBuffer) {
-  const fs::path dir = viewer_run::MakeTempDir("longname");
   const std::string name = std::string(120, 'n') + ".ttf";
-  fs::create_symlink(kBoxes, dir / name);
-  viewer_run::Options options;
-  options.cwd = dir;
   fs::path shots;
-  const Result result = viewer_run::Run(kProgram, {"12", name}, options, &shots);
+  const Result result = viewer_run::RunOnFontNamed(kProgram, kBoxes, name, {"12", name}, &shots);
   EXPECT_EQ(result.status, 0);
   const std::vector<fs::path> txts = viewer_run::Snapshots(shots, ".txt");
   ASSERT_FALSE(txts.empty());

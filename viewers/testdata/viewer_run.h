@@ -120,6 +120,34 @@ inline Result Run(const std::string& program, const std::vector<std::string>& ar
   return result;
 }
 
+// One run and the directory its snapshots landed in.
+struct Shown {
+  Result result;
+  fs::path shots;
+};
+
+// Runs program with args and keys, snapshots into a fresh directory.
+inline Shown Show(const std::string& program, const std::vector<std::string>& args, const std::string& keys = "",
+                  int input_fd = -1) {
+  Shown shown;
+  Options options;
+  options.keys = keys;
+  options.input_fd = input_fd;
+  shown.result = Run(program, args, options, &shown.shots);
+  return shown;
+}
+
+// Runs program in a fresh directory in which `name` links to `font`, so
+// that args can name the font by a name of any length.
+inline Result RunOnFontNamed(const std::string& program, const std::string& font, const std::string& name,
+                             const std::vector<std::string>& args, fs::path* snapshot_dir) {
+  const fs::path dir = MakeTempDir("longname");
+  fs::create_symlink(font, dir / name);
+  Options options;
+  options.cwd = dir;
+  return Run(program, args, options, snapshot_dir);
+}
+
 // The snapshot files of one run, in the order they were written.
 inline std::vector<fs::path> Snapshots(const fs::path& dir, const std::string& extension) {
   std::vector<fs::path> files;
@@ -140,6 +168,34 @@ inline std::vector<std::string> TextRows(const fs::path& txt) {
     rows.push_back(line);
   }
   return rows;
+}
+
+// The first text row of every snapshot, in order: the status line of a
+// program whose status stays on one row.
+inline std::vector<std::string> FirstTextRows(const fs::path& shots) {
+  std::vector<std::string> lines;
+  for (const fs::path& txt : Snapshots(shots, ".txt")) {
+    const std::vector<std::string> rows = TextRows(txt);
+    lines.push_back(rows.empty() ? "" : rows[0]);
+  }
+  return lines;
+}
+
+// The status line of every snapshot, in order, for a status that wraps: the
+// rows of the text grid joined, each but the last filled out to the grid's
+// width again.
+inline std::vector<std::string> JoinedTextRows(const fs::path& shots, size_t columns) {
+  std::vector<std::string> lines;
+  for (const fs::path& txt : Snapshots(shots, ".txt")) {
+    std::vector<std::string> rows = TextRows(txt);
+    std::string line;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (i + 1 < rows.size()) rows[i].resize(columns, ' ');
+      line += rows[i];
+    }
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 // A screen picture reduced to one brightness byte a pixel.

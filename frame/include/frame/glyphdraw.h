@@ -16,6 +16,23 @@ extern const uint8_t GrayMerge[8];
 int AllocGlyphPixmap(int32_t w, int32_t h);
 void ClearGlyphPixmap();
 
+// Gray glyphs are drawn in GlyphPixmap first: it is made room for an em of
+// the instance's size. Nothing in mono.
+inline void FitGlyphPixmap(int gray, const TT_Instance_Metrics& metrics) {
+  if (gray == 0) return;
+  AllocGlyphPixmap(metrics.x_ppem, metrics.y_ppem);
+  ClearGlyphPixmap();
+}
+
+// floor(v / 64) and ceil(v / 64) of a 26.6 value, as whole pixels.
+inline int64_t FloorPixels(int64_t v) { return v >> 6; }
+inline int64_t CeilPixels(int64_t v) { return (v + 63) >> 6; }
+
+// DrawGlyph takes the origin in whole pixels and hands it on in 26.6, so an
+// origin this far out or further cannot be passed; its glyph lies millions
+// of pixels off the screen anyway.
+constexpr int64_t DrawGlyphReach = int64_t{1} << 25;
+
 // Draws the loaded glyph with its origin at Surface pixel (x, y), y counted
 // up from the bottom line. Mono: the engine sets the pixels. Gray: the glyph
 // is rendered in GlyphPixmap and merged into the Surface through GrayMerge.

@@ -46,5 +46,11 @@ int PresentSurface(const void* bits, int32_t rows, int32_t pitch);
 // 0, or -1 when memory is short (Surface.bits is then null).
 int AllocSurface(int gray);
 void ClearSurface();
+// For programs the engine renders straight into: the Surface at exactly the
+// screen's size, a gray line as long as the width, unpadded, cleared. Made
+// once and held until exit. 0, or -1 when memory is short.
+int AllocScreenBitmap(int gray);
+// Fills it with gray level 0's screen colour, or with 0 bits in mono.
+void ClearScreenBitmap(int gray);
 // Turns the gray levels 0 to 4 of the Surface into screen colours.
 void MapSurfaceGrays();

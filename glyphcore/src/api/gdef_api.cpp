@@ -13,7 +13,7 @@ constexpr uint32_t kGDEF = MakeTag('G', 'D', 'E', 'F');
 }  // namespace
 
 TT_Error TT_Init_GDEF_Extension(TT_Engine engine) {
-  return FromHandle<Engine>(engine.z) != nullptr ? TT_Err_Ok : TT_Err_Invalid_Handle;
+  return CheckEngine(engine);
 }
 
 TT_Error TT_Load_GDEF_Table(TT_Face face, TT_GDEF* gdef) {
@@ -33,12 +33,8 @@ TT_Error TT_Load_GDEF_Table(TT_Face face, TT_GDEF* gdef) {
     }
     // Without a table the record is still tied to the face, so that a class
     // definition can be built into it.
-    f->gdefs.reserve(f->gdefs.size() + 1);
-    g->handle = MakeHandle(HandleKind::kGdef, g.get());
-    if (g->handle == 0) return TT_Err_Out_Of_Memory;
-    gdef->z = g->handle;
-    f->gdefs.push_back(std::move(g));
-    return found;
+    const TT_Error adopted = AdoptRecord(f->gdefs, HandleKind::kGdef, std::move(g), &gdef->z);
+    return adopted != TT_Err_Ok ? adopted : found;
   });
 }
 

@@ -20,7 +20,7 @@ Gsub* FromRecord(const TT_GSUB* g) { return g != nullptr ? Lookup<Gsub>(HandleKi
 }  // namespace
 
 TT_Error TT_Init_GSUB_Extension(TT_Engine engine) {
-  return FromHandle<Engine>(engine.z) != nullptr ? TT_Err_Ok : TT_Err_Invalid_Handle;
+  return CheckEngine(engine);
 }
 
 TT_Error TT_Load_GSUB_Table(TT_Face face, TT_GSUB* gsub, TT_GDEF* gdef) {
@@ -44,12 +44,7 @@ TT_Error TT_Load_GSUB_Table(TT_Face face, TT_GSUB* gsub, TT_GDEF* gdef) {
     g->face = f;
     g->gdef = d;
     if ((e = g->Load(bytes)) != TT_Err_Ok) return e;
-    f->gsubs.reserve(f->gsubs.size() + 1);
-    g->handle = MakeHandle(HandleKind::kGsub, g.get());
-    if (g->handle == 0) return TT_Err_Out_Of_Memory;
-    gsub->z = g->handle;
-    f->gsubs.push_back(std::move(g));
-    return TT_Err_Ok;
+    return AdoptRecord(f->gsubs, HandleKind::kGsub, std::move(g), &gsub->z);
   });
 }
 

@@ -26,7 +26,7 @@ TT_Error EnsureKerning(Face* f) {
 }  // namespace
 
 TT_Error TT_Init_Kerning_Extension(TT_Engine engine) {
-  return FromHandle<Engine>(engine.z) == nullptr ? TT_Err_Invalid_Handle : TT_Err_Ok;
+  return CheckEngine(engine);
 }
 
 TT_Error TT_Get_Kerning_Directory(TT_Face face, TT_Kerning* directory) {

@@ -23,7 +23,7 @@ TT_Error EnsureNames(Face* f) {
 }  // namespace
 
 TT_Error TT_Init_Post_Extension(TT_Engine engine) {
-  return FromHandle<Engine>(engine.z) == nullptr ? TT_Err_Invalid_Handle : TT_Err_Ok;
+  return CheckEngine(engine);
 }
 
 TT_Error TT_Load_PS_Names(TT_Face face, TT_Post* post) {

@@ -57,7 +57,7 @@ TT_Pos Pixels(int32_t v) { return v * 64; }
 }  // namespace
 
 TT_Error TT_Init_SBit_Extension(TT_Engine engine) {
-  return FromHandle<Engine>(engine.z) == nullptr ? TT_Err_Invalid_Handle : TT_Err_Ok;
+  return CheckEngine(engine);
 }
 
 TT_Error TT_Get_Face_Bitmaps(TT_Face face, TT_EBLC* table) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "hard_limits.h"
+#include "otl/coverage.h"
 
 namespace glyphcore::gsub {
 
@@ -176,6 +177,27 @@ void Apply::ApplyRecords(const Lookup& context, size_t pos, size_t* end, Span ru
     const std::ptrdiff_t moved = static_cast<std::ptrdiff_t>(*end + buf.size()) - static_cast<std::ptrdiff_t>(before);
     *end = std::min(buf.size(), std::max(static_cast<size_t>(std::max<std::ptrdiff_t>(moved, 0)), at + 1));
   }
+}
+
+bool CoveredTable(Apply& a, Span st, size_t pos, uint16_t* offset) {
+  Reader r(st);
+  const uint16_t format = r.U16();
+  const uint16_t coverage = r.U16();
+  const uint16_t count = r.U16();
+  if (!r.ok() || format != 1) return false;
+  const int32_t index = otl::CoverageIndex(st, coverage, a.buf[pos].glyph);
+  if (index < 0 || index >= count) return false;
+  *offset = r.U16At(6 + 2 * size_t(index));
+  return r.ok();
+}
+
+bool ReadGlyphArray(Apply& a, Span st, uint16_t offset) {
+  Reader array(st, offset);
+  const uint16_t n = array.U16();
+  if (!array.ok() || n == 0 || !a.Spend(n)) return false;
+  a.scratch.resize(n);
+  for (uint16_t i = 0; i < n; ++i) a.scratch[i] = array.U16();
+  return array.ok();
 }
 
 }  // namespace glyphcore::gsub

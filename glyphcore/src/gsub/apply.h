@@ -120,6 +120,43 @@ bool MatchLookahead(Apply& a, const Lookup& lookup, size_t end, uint16_t count, 
   return true;
 }
 
+// Format 1 of types 2, 3 and 4: the table the covered glyph at pos has of
+// its own, *offset from the subtable's start. False when the glyph is not
+// covered or the subtable is damaged.
+bool CoveredTable(Apply& a, Span st, size_t pos, uint16_t* offset);
+
+// The counted glyph array at `offset` of st, into a.scratch; its length
+// counts against the step budget. False for an empty or damaged array.
+bool ReadGlyphArray(Apply& a, Span st, uint16_t offset);
+
+// A counted array of 16-bit offsets at the start of `set` (a ligature set,
+// a rule set): try_entry(entry span) for each in the font's order, each a
+// step, until one applies.
+template <typename Try>
+bool TryEach(Apply& a, Span set, Try&& try_entry) {
+  Reader s(set);
+  const uint16_t count = s.U16();
+  if (!s.ok()) return false;
+  for (uint16_t i = 0; i < count; ++i) {
+    const uint16_t offset = s.U16At(2 + 2 * size_t{i});
+    if (!s.ok() || !a.Spend()) return false;
+    if (try_entry(set.From(offset))) return true;
+    if (a.failed()) return false;
+  }
+  return false;
+}
+
+// Formats 1 and 2 of types 5 and 6: the rules of set `set_index` among the
+// `set_count` offsets at `sets` of st, tried through try_rule.
+template <typename Try>
+bool TryRuleSet(Apply& a, Span st, size_t sets, uint16_t set_count, uint16_t set_index, Try&& try_rule) {
+  if (set_index >= set_count) return false;
+  Reader r(st);
+  const uint16_t set_offset = r.U16At(sets + 2 * size_t{set_index});
+  if (!r.ok() || set_offset == 0) return false;
+  return TryEach(a, st.From(set_offset), try_rule);
+}
+
 // The subtable formats. Each returns whether it applied at pos; a damaged
 // subtable does not apply.
 bool ApplySingle(Apply& a, Span st, size_t pos);

@@ -38,20 +38,9 @@ template <typename Backtrack, typename Input, typename Lookahead>
 bool ApplyRuleSet(Apply& a, const Lookup& lookup, Span st, size_t sets, uint16_t set_count, uint16_t set_index,
                   size_t pos, size_t* next, Backtrack&& backtrack_value, Input&& input_value,
                   Lookahead&& lookahead_value) {
-  if (set_index >= set_count) return false;
-  Reader r(st);
-  const uint16_t set_offset = r.U16At(sets + 2 * size_t{set_index});
-  if (!r.ok() || set_offset == 0) return false;
-  const Span set = st.From(set_offset);
-  Reader s(set);
-  const uint16_t rules = s.U16();
-  if (!s.ok()) return false;
-  for (uint16_t i = 0; i < rules; ++i) {
-    const uint16_t offset = s.U16At(2 + 2 * size_t{i});
-    if (!s.ok() || !a.Spend()) return false;
-    const Span rule = set.From(offset);
+  return TryRuleSet(a, st, sets, set_count, set_index, [&](Span rule) {
     ChainArrays c;
-    if (!ReadChainArrays(rule, 0, false, &c)) continue;
+    if (!ReadChainArrays(rule, 0, false, &c)) return false;
     Reader rr(rule);
     size_t end;
     const bool matched =
@@ -62,14 +51,11 @@ bool ApplyRuleSet(Apply& a, const Lookup& lookup, Span st, size_t sets, uint16_t
                        [&](uint16_t k, uint16_t g) { return backtrack_value(g) == rr.U16At(c.backtrack_at + 2 * size_t{k}); }) &&
         MatchLookahead(a, lookup, end, c.lookahead,
                        [&](uint16_t k, uint16_t g) { return lookahead_value(g) == rr.U16At(c.lookahead_at + 2 * size_t{k}); });
-    if (matched) {
-      a.ApplyRecords(lookup, pos, &end, rule, c.records_at, c.records);
-      *next = end;
-      return true;
-    }
-    if (a.failed()) return false;
-  }
-  return false;
+    if (!matched) return false;
+    a.ApplyRecords(lookup, pos, &end, rule, c.records_at, c.records);
+    *next = end;
+    return true;
+  });
 }
 
 }  // namespace

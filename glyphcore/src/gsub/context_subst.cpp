@@ -13,35 +13,21 @@ namespace {
 template <typename Value>
 bool ApplyRuleSet(Apply& a, const Lookup& lookup, Span st, size_t sets, uint16_t set_count, uint16_t set_index,
                   size_t pos, size_t* next, Value&& value) {
-  if (set_index >= set_count) return false;
-  Reader r(st);
-  const uint16_t set_offset = r.U16At(sets + 2 * size_t{set_index});
-  if (!r.ok() || set_offset == 0) return false;
-  const Span set = st.From(set_offset);
-  Reader s(set);
-  const uint16_t rules = s.U16();
-  if (!s.ok()) return false;
-  for (uint16_t i = 0; i < rules; ++i) {
-    const uint16_t offset = s.U16At(2 + 2 * size_t{i});
-    if (!s.ok() || !a.Spend()) return false;
-    const Span rule = set.From(offset);
+  return TryRuleSet(a, st, sets, set_count, set_index, [&](Span rule) {
     Reader rr(rule);
     const uint16_t glyphs = rr.U16();
     const uint16_t records = rr.U16();
-    if (!rr.ok() || glyphs == 0) continue;
+    if (!rr.ok() || glyphs == 0) return false;
     auto match = [&](uint16_t k, uint16_t g) {
       const uint16_t want = rr.U16At(4 + 2 * size_t(k - 1));
       return rr.ok() && value(g) == want;
     };
     size_t end;
-    if (MatchInput(a, lookup, pos, glyphs, match, &end)) {
-      a.ApplyRecords(lookup, pos, &end, rule, 4 + 2 * (size_t{glyphs} - 1), records);
-      *next = end;
-      return true;
-    }
-    if (a.failed()) return false;
-  }
-  return false;
+    if (!MatchInput(a, lookup, pos, glyphs, match, &end)) return false;
+    a.ApplyRecords(lookup, pos, &end, rule, 4 + 2 * (size_t{glyphs} - 1), records);
+    *next = end;
+    return true;
+  });
 }
 
 }  // namespace
