@@ -34,9 +34,11 @@ inline int32_t MulDivRound(int32_t a, int32_t b, int32_t c) {
 
 // Walks a line through the pixel rows it crosses and hands each piece of
 // positive height to piece(ey, x1, fy1, x2, fy2), in the line's direction,
-// fy within the row in [0, 256].
-template <typename OnPiece>
-void CutIntoRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, OnPiece&& piece) {
+// fy within the row in [0, 256], except the pieces between its two end rows,
+// which cross their rows' whole height: those go to whole(ey, x1, x2), x1
+// where the line enters the row, x2 where it leaves.
+template <typename OnPiece, typename OnWhole>
+void CutIntoRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, OnPiece&& piece, OnWhole&& whole) {
   if (y0 == y1) return;  // crosses no height: no cover, no area
   int32_t ey0 = y0 >> kSubBits;
   const int32_t ey1 = y1 >> kSubBits;
@@ -66,7 +68,7 @@ void CutIntoRows(int32_t x0, int32_t y0, int32_t x1, int32_t y1, OnPiece&& piece
       const int32_t carry = mod >= 0 ? 1 : 0;
       mod -= dy & -carry;
       const int32_t delta = lift + carry;
-      piece(ey0, x, kSub - first, x + delta, first);
+      whole(ey0, x, x + delta);
       x += delta;
       ey0 += incr;
     }
@@ -560,14 +562,25 @@ bool BuildPieces(const std::vector<Line>& lines, int32_t height, size_t limit, G
   work.pieces.resize(total);
   work.row_cursor.assign(work.row_starts.begin(), work.row_starts.end());
   work.row_split.assign(rows, 0);
+  Piece* const pieces = work.pieces.data();
+  uint32_t* const cursor = work.row_cursor.data();
   for (const Line& l : lines) {
-    CutIntoRows(l.x0, l.y0, l.x1, l.y1, [&](int32_t ey, int32_t xa, int32_t fya, int32_t xb, int32_t fyb) {
-      if (fya == fyb) return;
-      const size_t r = static_cast<size_t>(ey);
-      const Piece p = fya < fyb ? Piece{xa, xb, fya, fyb, 1} : Piece{xb, xa, fyb, fya, -1};
-      if (p.fy_lo != 0 || p.fy_hi != kSub) work.row_split[r] = 1;
-      work.pieces[work.row_cursor[r]++] = p;
-    });
+    // Most pieces lie between a line's end rows, where they need neither
+    // their heights tested nor their row marked.
+    const bool rising = l.y1 > l.y0;
+    CutIntoRows(
+        l.x0, l.y0, l.x1, l.y1,
+        [&](int32_t ey, int32_t xa, int32_t fya, int32_t xb, int32_t fyb) {
+          if (fya == fyb) return;
+          const size_t r = static_cast<size_t>(ey);
+          const Piece p = fya < fyb ? Piece{xa, xb, fya, fyb, 1} : Piece{xb, xa, fyb, fya, -1};
+          if (p.fy_lo != 0 || p.fy_hi != kSub) work.row_split[r] = 1;
+          pieces[cursor[r]++] = p;
+        },
+        [&](int32_t ey, int32_t xa, int32_t xb) {
+          const size_t r = static_cast<size_t>(ey);
+          pieces[cursor[r]++] = rising ? Piece{xa, xb, 0, kSub, 1} : Piece{xb, xa, 0, kSub, -1};
+        });
   }
 
   // Pieces that cross inside a row are cut where they cross; a hostile
