@@ -261,22 +261,73 @@ bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
     if (from == n) return false;
   }
   auto at = [&](size_t k) -> const Piece& { return pieces[k + from < n ? k + from : k + from - n]; };
+  // A contour may also turn back inside the row, at the top or the foot of
+  // a bow or along a flat top or foot: a cap, two strands from one side of
+  // the row to the height of the turn and back. If the halves keep strictly
+  // apart in x (but for a turning point they share), every band the cap
+  // reaches sees its two halves side by side, left half first:
+  // the winding number steps away and back, and the cap's neighbours see
+  // the same number on both sides of it. Caps are recorded with dir +-2,
+  // the sign being their left half's.
+  auto start_x = [](const Piece& p) { return p.dir > 0 ? p.x_lo : p.x_hi; };
+  auto end_x = [](const Piece& p) { return p.dir > 0 ? p.x_hi : p.x_lo; };
   size_t count = 0;
   size_t i = 0;
   while (i < n) {
     const Piece& head = at(i);
-    const int32_t dir = head.dir;
+    int32_t dir = head.dir;
     if (!starts(head)) return false;
     int32_t x_min = std::min(head.x_lo, head.x_hi);
     int32_t x_max = std::max(head.x_lo, head.x_hi);
+    // The x of the first half's piece ends but the turning point (the
+    // pieces need not join: only their heights are followed).
+    int32_t half_min = start_x(head), half_max = half_min;
+    int32_t last_end_x = end_x(head);
     int32_t reached = dir > 0 ? head.fy_hi : head.fy_lo;
+    const int32_t side = dir > 0 ? 0 : kSub;  // where the strand starts
+    int32_t kind = dir;
     ++i;
-    while (dir > 0 ? reached != kSub : reached != 0) {
+    while (reached != kSub - side) {
       if (i == n) return false;
       const Piece& p = at(i);
-      if (p.dir != dir || (dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+      if (p.dir != dir) {
+        // A turn: p must start at the height where the last piece ended,
+        // and only once.
+        if (kind != dir || (p.dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+        const int32_t apex = last_end_x, back = start_x(p);
+        // The same for the second half, but its start.
+        int32_t other_min = end_x(p), other_max = other_min;
+        dir = p.dir;
+        x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
+        x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+        reached = dir > 0 ? p.fy_hi : p.fy_lo;
+        ++i;
+        while (reached != side) {
+          if (i == n) return false;
+          const Piece& q = at(i);
+          if (q.dir != dir || (dir > 0 ? q.fy_lo : q.fy_hi) != reached) return false;
+          x_min = std::min(x_min, std::min(q.x_lo, q.x_hi));
+          x_max = std::max(x_max, std::max(q.x_lo, q.x_hi));
+          other_min = std::min(other_min, std::min(start_x(q), end_x(q)));
+          other_max = std::max(other_max, std::max(start_x(q), end_x(q)));
+          reached = dir > 0 ? q.fy_hi : q.fy_lo;
+          ++i;
+        }
+        if (apex <= back && half_max < back && apex < other_min && half_max < other_min) {
+          kind = -2 * dir;  // the first half, running the other way, is left
+        } else if (back <= apex && other_max < apex && back < half_min && other_max < half_min) {
+          kind = 2 * dir;
+        } else {
+          return false;
+        }
+        break;
+      }
+      if ((dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
       x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
       x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+      half_min = std::min(half_min, std::min(last_end_x, start_x(p)));
+      half_max = std::max(half_max, std::max(last_end_x, start_x(p)));
+      last_end_x = end_x(p);
       reached = dir > 0 ? p.fy_hi : p.fy_lo;
       ++i;
     }
@@ -286,10 +337,17 @@ bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
       strands[j] = strands[j - 1];
       --j;
     }
-    strands[j] = {x_min, x_max, dir};
+    strands[j] = {x_min, x_max, kind};
   }
-  for (size_t k = 0; k + 1 < count; ++k) {
-    if (strands[k + 1].dir != -strands[k].dir || strands[k].x_hi >= strands[k + 1].x_lo) return false;
+  // Left to right, the winding number is 0 or the first strand's way: a
+  // strand must lead to the other, a cap away from its own and back.
+  const int32_t first = strands[0].dir > 0 ? 1 : -1;
+  bool inside = false;
+  for (size_t k = 0; k < count; ++k) {
+    const int32_t d = strands[k].dir;
+    if ((d > 0 ? 1 : -1) != (inside ? -first : first)) return false;
+    if (d == 1 || d == -1) inside = !inside;
+    if (k + 1 < count && strands[k].x_hi >= strands[k + 1].x_lo) return false;
   }
   return true;
 }
