@@ -241,6 +241,17 @@ void ResolveBand(int32_t y, int32_t lo, int32_t hi, size_t begin, size_t end, Gr
 // down from left to right, every band sees the strands' pieces in that
 // order and the winding number goes 0, 1, 0, ... (or 0, -1, 0, ...) across
 // each: what the band by band test would find. False says nothing.
+// Whether the half of a cap whose points but the turn lie between
+// left_max and whatever, turning at left_turn, lies left of the other, whose
+// points but the turn lie from right_min on and whose turn is right_turn:
+// apart but for a turning point they share, and there only if one of them
+// keeps strictly off its column.
+inline bool Apart(int32_t left_max, int32_t left_turn, int32_t right_min, int32_t right_turn) {
+  if (left_turn < right_turn) return std::max(left_max, left_turn) < std::min(right_min, right_turn);
+  if (left_turn > right_turn) return false;
+  return (left_max < left_turn && right_min >= left_turn) || (left_max <= left_turn && right_min > left_turn);
+}
+
 bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
   if (work.band.size() < n) work.band.resize(n);
   Crossing* strands = work.band.data();  // x_lo, x_hi: the strand's leftmost and rightmost x
@@ -313,9 +324,9 @@ bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
           reached = dir > 0 ? q.fy_hi : q.fy_lo;
           ++i;
         }
-        if (apex <= back && half_max < back && apex < other_min && half_max < other_min) {
+        if (Apart(half_max, apex, other_min, back)) {
           kind = -2 * dir;  // the first half, running the other way, is left
-        } else if (back <= apex && other_max < apex && back < half_min && other_max < half_min) {
+        } else if (Apart(other_max, back, half_min, apex)) {
           kind = 2 * dir;
         } else {
           return false;
