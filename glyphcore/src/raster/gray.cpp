@@ -252,7 +252,7 @@ inline bool Apart(int32_t left_max, int32_t left_turn, int32_t right_min, int32_
   return (left_max < left_turn && right_min >= left_turn) || (left_max <= left_turn && right_min > left_turn);
 }
 
-bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
+bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
   if (work.band.size() < n) work.band.resize(n);
   Crossing* strands = work.band.data();  // x_lo, x_hi: the strand's leftmost and rightmost x
   // A strand starts at the row's foot when it rises, at its head when it
@@ -265,8 +265,11 @@ bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
   // round from a strand's start that follows a strand's end. (Which pieces
   // make a strand matters not for the proof, only that they take up the
   // row's height once between them.)
+  // A cap is also read from its middle, so a row can be read from its
+  // first piece too; the caller tries that first, then round.
   size_t from = 0;
-  if (!starts(pieces[0])) {
+  if (round) {
+    if (starts(pieces[0])) return false;  // as read from the first
     from = 1;
     while (from < n && !(starts(pieces[from]) && ends(pieces[from - 1]))) ++from;
     if (from == n) return false;
@@ -287,7 +290,65 @@ bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
   while (i < n) {
     const Piece& head = at(i);
     int32_t dir = head.dir;
-    if (!starts(head)) return false;
+    if (!starts(head)) {
+      // A cap met from its middle: from the turn to one side of the row,
+      // then back from that side to the turn's height.
+      const int32_t turn_fy = dir > 0 ? head.fy_lo : head.fy_hi;
+      const int32_t turn = start_x(head);
+      int32_t x_min = std::min(head.x_lo, head.x_hi);
+      int32_t x_max = std::max(head.x_lo, head.x_hi);
+      int32_t first_min = end_x(head), first_max = first_min;
+      int32_t reached = dir > 0 ? head.fy_hi : head.fy_lo;
+      const int32_t side = dir > 0 ? kSub : 0;
+      ++i;
+      while (reached != side) {
+        if (i == n) return false;
+        const Piece& p = at(i);
+        if (p.dir != dir || (dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+        x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
+        x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+        first_min = std::min(first_min, std::min(start_x(p), end_x(p)));
+        first_max = std::max(first_max, std::max(start_x(p), end_x(p)));
+        reached = dir > 0 ? p.fy_hi : p.fy_lo;
+        ++i;
+      }
+      // The way back: its pieces' ends but the last.
+      int32_t second_min = INT32_MAX, second_max = INT32_MIN;
+      int32_t back = 0;
+      bool later = false;
+      do {
+        if (i == n) return false;
+        const Piece& p = at(i);
+        if (p.dir != -dir || (p.dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+        x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
+        x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+        second_min = std::min(second_min, start_x(p));
+        second_max = std::max(second_max, start_x(p));
+        if (later) {
+          second_min = std::min(second_min, back);
+          second_max = std::max(second_max, back);
+        }
+        later = true;
+        back = end_x(p);
+        reached = p.dir > 0 ? p.fy_hi : p.fy_lo;
+        ++i;
+      } while (reached != turn_fy);
+      int32_t kind;
+      if (Apart(first_max, turn, second_min, back)) {
+        kind = 2 * dir;
+      } else if (Apart(second_max, back, first_min, turn)) {
+        kind = -2 * dir;
+      } else {
+        return false;
+      }
+      size_t j = count++;
+      while (j > 0 && strands[j - 1].x_lo > x_min) {
+        strands[j] = strands[j - 1];
+        --j;
+      }
+      strands[j] = {x_min, x_max, kind};
+      continue;
+    }
     int32_t x_min = std::min(head.x_lo, head.x_hi);
     int32_t x_max = std::max(head.x_lo, head.x_hi);
     // The x of the first half's piece ends but the turning point (the
@@ -469,7 +530,7 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
       return;
     }
   }
-  if (!one_band && StrandsOnly(pieces, n, work)) {
+  if (!one_band && (StrandsOnly(pieces, n, false, work) || StrandsOnly(pieces, n, true, work))) {
     for (size_t i = 0; i < n; ++i) {
       const Piece& p = pieces[i];
       if (p.dir > 0) {
