@@ -231,16 +231,6 @@ void ResolveBand(int32_t y, int32_t lo, int32_t hi, size_t begin, size_t end, Gr
   }
 }
 
-// A cheap proof, for a row where pieces start or end inside, that every
-// piece bounds the glyph. The pieces of a line come in the order of its
-// lines, so a contour passing through the row is usually a run of pieces
-// one after the other, all the same way, each taking up the height where
-// the last left off: a strand, met exactly once at every height of the row.
-// If the row is nothing but strands, lying apart from each other in x
-// (strictly, so no two meet even at a point) and running alternately up and
-// down from left to right, every band sees the strands' pieces in that
-// order and the winding number goes 0, 1, 0, ... (or 0, -1, 0, ...) across
-// each: what the band by band test would find. False says nothing.
 // Whether the half of a cap whose points but the turn lie between
 // left_max and whatever, turning at left_turn, lies left of the other, whose
 // points but the turn lie from right_min on and whose turn is right_turn:
@@ -252,6 +242,23 @@ inline bool Apart(int32_t left_max, int32_t left_turn, int32_t right_min, int32_
   return (left_max < left_turn && right_min >= left_turn) || (left_max <= left_turn && right_min > left_turn);
 }
 
+// Whether a piece ending at a cap's shared turning point keeps off the
+// turn's column by more than half a unit at every other whole height: the
+// band by band test, which rounds x at the heights where bands meet, then
+// sees it apart from the other half there. Were both halves rounded onto
+// the column, the test would see them tie and could take them out of order.
+inline bool Slanted(const Piece& p) { return 2 * std::abs(p.x_hi - p.x_lo) > p.fy_hi - p.fy_lo; }
+
+// A cheap proof, for a row where pieces start or end inside, that every
+// piece bounds the glyph. The pieces of a line come in the order of its
+// lines, so a contour passing through the row is usually a run of pieces
+// one after the other, all the same way, each taking up the height where
+// the last left off: a strand, met exactly once at every height of the row.
+// If the row is nothing but strands, lying apart from each other in x
+// (strictly, so no two meet even at a point) and running alternately up and
+// down from left to right, every band sees the strands' pieces in that
+// order and the winding number goes 0, 1, 0, ... (or 0, -1, 0, ...) across
+// each: what the band by band test would find. False says nothing.
 bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
   if (work.band.size() < n) work.band.resize(n);
   Crossing* strands = work.band.data();  // x_lo, x_hi: the strand's leftmost and rightmost x
@@ -316,6 +323,7 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
       int32_t second_min = INT32_MAX, second_max = INT32_MIN;
       int32_t back = 0;
       bool later = false;
+      const Piece* back_piece = &head;
       do {
         if (i == n) return false;
         const Piece& p = at(i);
@@ -330,9 +338,11 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
         }
         later = true;
         back = end_x(p);
+        back_piece = &p;
         reached = p.dir > 0 ? p.fy_hi : p.fy_lo;
         ++i;
       } while (reached != turn_fy);
+      if (turn == back && !(Slanted(head) && Slanted(*back_piece))) return false;
       int32_t kind;
       if (Apart(first_max, turn, second_min, back)) {
         kind = 2 * dir;
@@ -355,6 +365,7 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
     // pieces need not join: only their heights are followed).
     int32_t half_min = start_x(head), half_max = half_min;
     int32_t last_end_x = end_x(head);
+    const Piece* last_piece = &head;
     int32_t reached = dir > 0 ? head.fy_hi : head.fy_lo;
     const int32_t side = dir > 0 ? 0 : kSub;  // where the strand starts
     int32_t kind = dir;
@@ -367,6 +378,7 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
         // and only once.
         if (kind != dir || (p.dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
         const int32_t apex = last_end_x, back = start_x(p);
+        if (apex == back && !(Slanted(*last_piece) && Slanted(p))) return false;
         // The same for the second half, but its start.
         int32_t other_min = end_x(p), other_max = other_min;
         dir = p.dir;
@@ -400,6 +412,7 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
       half_min = std::min(half_min, std::min(last_end_x, start_x(p)));
       half_max = std::max(half_max, std::max(last_end_x, start_x(p)));
       last_end_x = end_x(p);
+      last_piece = &p;
       reached = dir > 0 ? p.fy_hi : p.fy_lo;
       ++i;
     }
