@@ -246,7 +246,9 @@ inline bool Apart(int32_t left_max, int32_t left_turn, int32_t right_min, int32_
 // turn's column by more than half a unit at every other whole height: the
 // band by band test, which rounds x at the heights where bands meet, then
 // sees it apart from the other half there. Were both halves rounded onto
-// the column, the test would see them tie and could take them out of order.
+// the column, the test would see them tie and keep them in the pieces'
+// order: such a cap passes only when its left half is met first and its
+// pieces do not wrap round the row's end.
 inline bool Slanted(const Piece& p) { return 2 * std::abs(p.x_hi - p.x_lo) > p.fy_hi - p.fy_lo; }
 
 // A cheap proof, for a row where pieces start or end inside, that every
@@ -342,11 +344,11 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
         reached = p.dir > 0 ? p.fy_hi : p.fy_lo;
         ++i;
       } while (reached != turn_fy);
-      if (turn == back && !(Slanted(head) && Slanted(*back_piece))) return false;
+      const bool may_tie = turn == back && !(Slanted(head) && Slanted(*back_piece));
       int32_t kind;
-      if (Apart(first_max, turn, second_min, back)) {
+      if (Apart(first_max, turn, second_min, back) && !(may_tie && &head > back_piece)) {
         kind = 2 * dir;
-      } else if (Apart(second_max, back, first_min, turn)) {
+      } else if (!may_tie && Apart(second_max, back, first_min, turn)) {
         kind = -2 * dir;
       } else {
         return false;
@@ -378,7 +380,8 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
         // and only once.
         if (kind != dir || (p.dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
         const int32_t apex = last_end_x, back = start_x(p);
-        if (apex == back && !(Slanted(*last_piece) && Slanted(p))) return false;
+        const bool may_tie = apex == back && !(Slanted(*last_piece) && Slanted(p));
+        const Piece* cap_end = &p;
         // The same for the second half, but its start.
         int32_t other_min = end_x(p), other_max = other_min;
         dir = p.dir;
@@ -395,11 +398,12 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
           other_min = std::min(other_min, std::min(start_x(q), end_x(q)));
           other_max = std::max(other_max, std::max(start_x(q), end_x(q)));
           reached = dir > 0 ? q.fy_hi : q.fy_lo;
+          cap_end = &q;
           ++i;
         }
-        if (Apart(half_max, apex, other_min, back)) {
+        if (Apart(half_max, apex, other_min, back) && !(may_tie && &head > cap_end)) {
           kind = -2 * dir;  // the first half, running the other way, is left
-        } else if (Apart(other_max, back, half_min, apex)) {
+        } else if (!may_tie && Apart(other_max, back, half_min, apex)) {
           kind = 2 * dir;
         } else {
           return false;
