@@ -231,6 +231,26 @@ void ResolveBand(int32_t y, int32_t lo, int32_t hi, size_t begin, size_t end, Gr
   }
 }
 
+// Whether the half of a cap whose points but the turn lie between
+// left_max and whatever, turning at left_turn, lies left of the other, whose
+// points but the turn lie from right_min on and whose turn is right_turn:
+// apart but for a turning point they share, and there only if one of them
+// keeps strictly off its column.
+inline bool Apart(int32_t left_max, int32_t left_turn, int32_t right_min, int32_t right_turn) {
+  if (left_turn < right_turn) return std::max(left_max, left_turn) < std::min(right_min, right_turn);
+  if (left_turn > right_turn) return false;
+  return (left_max < left_turn && right_min >= left_turn) || (left_max <= left_turn && right_min > left_turn);
+}
+
+// Whether a piece ending at a cap's shared turning point keeps off the
+// turn's column by more than half a unit at every other whole height: the
+// band by band test, which rounds x at the heights where bands meet, then
+// sees it apart from the other half there. Were both halves rounded onto
+// the column, the test would see them tie and keep them in the pieces'
+// order: such a cap passes only when its left half is met first and its
+// pieces do not wrap round the row's end.
+inline bool Slanted(const Piece& p) { return 2 * std::abs(p.x_hi - p.x_lo) > p.fy_hi - p.fy_lo; }
+
 // A cheap proof, for a row where pieces start or end inside, that every
 // piece bounds the glyph. The pieces of a line come in the order of its
 // lines, so a contour passing through the row is usually a run of pieces
@@ -241,7 +261,7 @@ void ResolveBand(int32_t y, int32_t lo, int32_t hi, size_t begin, size_t end, Gr
 // down from left to right, every band sees the strands' pieces in that
 // order and the winding number goes 0, 1, 0, ... (or 0, -1, 0, ...) across
 // each: what the band by band test would find. False says nothing.
-bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
+bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
   if (work.band.size() < n) work.band.resize(n);
   Crossing* strands = work.band.data();  // x_lo, x_hi: the strand's leftmost and rightmost x
   // A strand starts at the row's foot when it rises, at its head when it
@@ -254,29 +274,149 @@ bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
   // round from a strand's start that follows a strand's end. (Which pieces
   // make a strand matters not for the proof, only that they take up the
   // row's height once between them.)
+  // A cap is also read from its middle, so a row can be read from its
+  // first piece too; the caller tries that first, then round.
   size_t from = 0;
-  if (!starts(pieces[0])) {
+  if (round) {
+    if (starts(pieces[0])) return false;  // as read from the first
     from = 1;
     while (from < n && !(starts(pieces[from]) && ends(pieces[from - 1]))) ++from;
     if (from == n) return false;
   }
   auto at = [&](size_t k) -> const Piece& { return pieces[k + from < n ? k + from : k + from - n]; };
+  // A contour may also turn back inside the row, at the top or the foot of
+  // a bow or along a flat top or foot: a cap, two strands from one side of
+  // the row to the height of the turn and back. If the halves keep strictly
+  // apart in x (but for a turning point they share), every band the cap
+  // reaches sees its two halves side by side, left half first:
+  // the winding number steps away and back, and the cap's neighbours see
+  // the same number on both sides of it. Caps are recorded with dir +-2,
+  // the sign being their left half's.
+  auto start_x = [](const Piece& p) { return p.dir > 0 ? p.x_lo : p.x_hi; };
+  auto end_x = [](const Piece& p) { return p.dir > 0 ? p.x_hi : p.x_lo; };
   size_t count = 0;
   size_t i = 0;
   while (i < n) {
     const Piece& head = at(i);
-    const int32_t dir = head.dir;
-    if (!starts(head)) return false;
+    int32_t dir = head.dir;
+    if (!starts(head)) {
+      // A cap met from its middle: from the turn to one side of the row,
+      // then back from that side to the turn's height.
+      const int32_t turn_fy = dir > 0 ? head.fy_lo : head.fy_hi;
+      const int32_t turn = start_x(head);
+      int32_t x_min = std::min(head.x_lo, head.x_hi);
+      int32_t x_max = std::max(head.x_lo, head.x_hi);
+      int32_t first_min = end_x(head), first_max = first_min;
+      int32_t reached = dir > 0 ? head.fy_hi : head.fy_lo;
+      const int32_t side = dir > 0 ? kSub : 0;
+      ++i;
+      while (reached != side) {
+        if (i == n) return false;
+        const Piece& p = at(i);
+        if (p.dir != dir || (dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+        x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
+        x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+        first_min = std::min(first_min, std::min(start_x(p), end_x(p)));
+        first_max = std::max(first_max, std::max(start_x(p), end_x(p)));
+        reached = dir > 0 ? p.fy_hi : p.fy_lo;
+        ++i;
+      }
+      // The way back: its pieces' ends but the last.
+      int32_t second_min = INT32_MAX, second_max = INT32_MIN;
+      int32_t back = 0;
+      bool later = false;
+      const Piece* back_piece = &head;
+      do {
+        if (i == n) return false;
+        const Piece& p = at(i);
+        if (p.dir != -dir || (p.dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+        x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
+        x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+        second_min = std::min(second_min, start_x(p));
+        second_max = std::max(second_max, start_x(p));
+        if (later) {
+          second_min = std::min(second_min, back);
+          second_max = std::max(second_max, back);
+        }
+        later = true;
+        back = end_x(p);
+        back_piece = &p;
+        reached = p.dir > 0 ? p.fy_hi : p.fy_lo;
+        ++i;
+      } while (reached != turn_fy);
+      const bool may_tie = turn == back && !(Slanted(head) && Slanted(*back_piece));
+      int32_t kind;
+      if (Apart(first_max, turn, second_min, back) && !(may_tie && &head > back_piece)) {
+        kind = 2 * dir;
+      } else if (!may_tie && Apart(second_max, back, first_min, turn)) {
+        kind = -2 * dir;
+      } else {
+        return false;
+      }
+      size_t j = count++;
+      while (j > 0 && strands[j - 1].x_lo > x_min) {
+        strands[j] = strands[j - 1];
+        --j;
+      }
+      strands[j] = {x_min, x_max, kind};
+      continue;
+    }
     int32_t x_min = std::min(head.x_lo, head.x_hi);
     int32_t x_max = std::max(head.x_lo, head.x_hi);
+    // The x of the first half's piece ends but the turning point (the
+    // pieces need not join: only their heights are followed).
+    int32_t half_min = start_x(head), half_max = half_min;
+    int32_t last_end_x = end_x(head);
+    const Piece* last_piece = &head;
     int32_t reached = dir > 0 ? head.fy_hi : head.fy_lo;
+    const int32_t side = dir > 0 ? 0 : kSub;  // where the strand starts
+    int32_t kind = dir;
     ++i;
-    while (dir > 0 ? reached != kSub : reached != 0) {
+    while (reached != kSub - side) {
       if (i == n) return false;
       const Piece& p = at(i);
-      if (p.dir != dir || (dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+      if (p.dir != dir) {
+        // A turn: p must start at the height where the last piece ended,
+        // and only once.
+        if (kind != dir || (p.dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+        const int32_t apex = last_end_x, back = start_x(p);
+        const bool may_tie = apex == back && !(Slanted(*last_piece) && Slanted(p));
+        const Piece* cap_end = &p;
+        // The same for the second half, but its start.
+        int32_t other_min = end_x(p), other_max = other_min;
+        dir = p.dir;
+        x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
+        x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+        reached = dir > 0 ? p.fy_hi : p.fy_lo;
+        ++i;
+        while (reached != side) {
+          if (i == n) return false;
+          const Piece& q = at(i);
+          if (q.dir != dir || (dir > 0 ? q.fy_lo : q.fy_hi) != reached) return false;
+          x_min = std::min(x_min, std::min(q.x_lo, q.x_hi));
+          x_max = std::max(x_max, std::max(q.x_lo, q.x_hi));
+          other_min = std::min(other_min, std::min(start_x(q), end_x(q)));
+          other_max = std::max(other_max, std::max(start_x(q), end_x(q)));
+          reached = dir > 0 ? q.fy_hi : q.fy_lo;
+          cap_end = &q;
+          ++i;
+        }
+        if (Apart(half_max, apex, other_min, back) && !(may_tie && &head > cap_end)) {
+          kind = -2 * dir;  // the first half, running the other way, is left
+        } else if (!may_tie && Apart(other_max, back, half_min, apex)) {
+          kind = 2 * dir;
+        } else {
+          return false;
+        }
+        break;
+      }
+      if ((dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
       x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
       x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+      half_min = std::min(half_min, std::min(last_end_x, start_x(p)));
+      half_max = std::max(half_max, std::max(last_end_x, start_x(p)));
+      last_end_x = end_x(p);
+      last_piece = &p;
       reached = dir > 0 ? p.fy_hi : p.fy_lo;
       ++i;
     }
@@ -286,10 +426,17 @@ bool StrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
       strands[j] = strands[j - 1];
       --j;
     }
-    strands[j] = {x_min, x_max, dir};
+    strands[j] = {x_min, x_max, kind};
   }
-  for (size_t k = 0; k + 1 < count; ++k) {
-    if (strands[k + 1].dir != -strands[k].dir || strands[k].x_hi >= strands[k + 1].x_lo) return false;
+  // Left to right, the winding number is 0 or the first strand's way: a
+  // strand must lead to the other, a cap away from its own and back.
+  const int32_t first = strands[0].dir > 0 ? 1 : -1;
+  bool inside = false;
+  for (size_t k = 0; k < count; ++k) {
+    const int32_t d = strands[k].dir;
+    if ((d > 0 ? 1 : -1) != (inside ? -first : first)) return false;
+    if (d == 1 || d == -1) inside = !inside;
+    if (k + 1 < count && strands[k].x_hi >= strands[k + 1].x_lo) return false;
   }
   return true;
 }
@@ -400,7 +547,7 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
       return;
     }
   }
-  if (!one_band && StrandsOnly(pieces, n, work)) {
+  if (!one_band && (StrandsOnly(pieces, n, false, work) || StrandsOnly(pieces, n, true, work))) {
     for (size_t i = 0; i < n; ++i) {
       const Piece& p = pieces[i];
       if (p.dir > 0) {
