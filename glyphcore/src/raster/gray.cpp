@@ -295,6 +295,35 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
   auto start_x = [](const Piece& p) { return p.dir > 0 ? p.x_lo : p.x_hi; };
   auto end_x = [](const Piece& p) { return p.dir > 0 ? p.x_hi : p.x_lo; };
   size_t count = 0;
+  // Follows pieces of direction dir from height `reached` on until one ends
+  // at height `until`, widening the strand's extent and the extent of its
+  // pieces' ends; last is left at the final piece. False when the pieces
+  // do not follow each other so.
+  auto follow = [&](size_t& k, int32_t dir, int32_t until, int32_t& reached, int32_t& x_min, int32_t& x_max,
+                    int32_t& ends_min, int32_t& ends_max, const Piece*& last) {
+    while (reached != until) {
+      if (k == n) return false;
+      const Piece& p = at(k);
+      if (p.dir != dir || (dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
+      x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
+      x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+      ends_min = std::min(ends_min, std::min(start_x(p), end_x(p)));
+      ends_max = std::max(ends_max, std::max(start_x(p), end_x(p)));
+      reached = dir > 0 ? p.fy_hi : p.fy_lo;
+      last = &p;
+      ++k;
+    }
+    return true;
+  };
+  // Strands are kept in order of their leftmost x.
+  auto insert = [&](int32_t x_min, int32_t x_max, int32_t kind) {
+    size_t j = count++;
+    while (j > 0 && strands[j - 1].x_lo > x_min) {
+      strands[j] = strands[j - 1];
+      --j;
+    }
+    strands[j] = {x_min, x_max, kind};
+  };
   size_t i = 0;
   while (i < n) {
     const Piece& head = at(i);
@@ -310,17 +339,8 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
       int32_t reached = dir > 0 ? head.fy_hi : head.fy_lo;
       const int32_t side = dir > 0 ? kSub : 0;
       ++i;
-      while (reached != side) {
-        if (i == n) return false;
-        const Piece& p = at(i);
-        if (p.dir != dir || (dir > 0 ? p.fy_lo : p.fy_hi) != reached) return false;
-        x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
-        x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
-        first_min = std::min(first_min, std::min(start_x(p), end_x(p)));
-        first_max = std::max(first_max, std::max(start_x(p), end_x(p)));
-        reached = dir > 0 ? p.fy_hi : p.fy_lo;
-        ++i;
-      }
+      const Piece* first_end = &head;
+      if (!follow(i, dir, side, reached, x_min, x_max, first_min, first_max, first_end)) return false;
       // The way back: its pieces' ends but the last.
       int32_t second_min = INT32_MAX, second_max = INT32_MIN;
       int32_t back = 0;
@@ -353,12 +373,7 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
       } else {
         return false;
       }
-      size_t j = count++;
-      while (j > 0 && strands[j - 1].x_lo > x_min) {
-        strands[j] = strands[j - 1];
-        --j;
-      }
-      strands[j] = {x_min, x_max, kind};
+      insert(x_min, x_max, kind);
       continue;
     }
     int32_t x_min = std::min(head.x_lo, head.x_hi);
@@ -389,18 +404,7 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
         x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
         reached = dir > 0 ? p.fy_hi : p.fy_lo;
         ++i;
-        while (reached != side) {
-          if (i == n) return false;
-          const Piece& q = at(i);
-          if (q.dir != dir || (dir > 0 ? q.fy_lo : q.fy_hi) != reached) return false;
-          x_min = std::min(x_min, std::min(q.x_lo, q.x_hi));
-          x_max = std::max(x_max, std::max(q.x_lo, q.x_hi));
-          other_min = std::min(other_min, std::min(start_x(q), end_x(q)));
-          other_max = std::max(other_max, std::max(start_x(q), end_x(q)));
-          reached = dir > 0 ? q.fy_hi : q.fy_lo;
-          cap_end = &q;
-          ++i;
-        }
+        if (!follow(i, dir, side, reached, x_min, x_max, other_min, other_max, cap_end)) return false;
         if (Apart(half_max, apex, other_min, back) && !(may_tie && &head > cap_end)) {
           kind = -2 * dir;  // the first half, running the other way, is left
         } else if (!may_tie && Apart(other_max, back, half_min, apex)) {
@@ -420,13 +424,7 @@ bool StrandsOnly(const Piece* pieces, size_t n, bool round, GrayWork& work) {
       reached = dir > 0 ? p.fy_hi : p.fy_lo;
       ++i;
     }
-    // Insert by leftmost x.
-    size_t j = count++;
-    while (j > 0 && strands[j - 1].x_lo > x_min) {
-      strands[j] = strands[j - 1];
-      --j;
-    }
-    strands[j] = {x_min, x_max, kind};
+    insert(x_min, x_max, kind);
   }
   // Left to right, the winding number is 0 or the first strand's way: a
   // strand must lead to the other, a cap away from its own and back.
