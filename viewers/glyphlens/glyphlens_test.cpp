@@ -77,24 +77,6 @@ std::string ErrorStatus(int index, bool hinting, unsigned error) {
   return line;
 }
 
-// The name calls are still stand-ins when the fixture with names gives none.
-bool EngineReadsNames() {
-  TT_Engine engine;
-  TT_Face face;
-  if (TT_Init_Quillmark(&engine) != 0) return false;
-  TT_Init_Post_Extension(engine);
-  bool reads = false;
-  TT_Post post;
-  const char* name = nullptr;
-  if (TT_Open_Face(engine, kNames.c_str(), &face) == 0 && TT_Load_PS_Names(face, &post) == 0)
-    reads = TT_Get_PS_Name(face, 3, &name) == 0 && name != nullptr && std::string(name) == "A";
-  TT_Done_Quillmark(engine);
-  return reads;
-}
-
-#define SKIP_WITHOUT_NAMES() \
-  if (!EngineReadsNames()) GTEST_SKIP() << "the engine's PostScript name calls are stand-ins that give no names yet"
-
 TEST(GlyphlensUsage, WrongCommandLinesPrintUsageOnStandardOutput) {
   struct Case {
     std::vector<std::string> args;
@@ -200,7 +182,6 @@ TEST(GlyphlensKeys, CodeSteppingSearchesOnAndCanEndJustOutsideTheCodeRange) {
 }
 
 TEST(GlyphlensNames, StatusLineNamesTheGlyphAndALongNameIsCut) {
-  SKIP_WITHOUT_NAMES();
   const Shown shown = Show({"-p", "3", "-e", "1", kNames}, "lll}h");
   const std::vector<std::string> expected = {
       CodeStatus(".notdef", 0, 0x0, true), CodeStatus("space", 1, 0x20, true), CodeStatus("A", 3, 0x41, true),
