@@ -207,6 +207,14 @@ TEST(FeaturelineStartUp, FatalMessagesEndWithStatusOneBeforeTheScreen) {
       // A plain font counts as one font: index 0 opens it, 1 does not.
       {{"-c", "1", "12", kFeature}, "There is no collection with index 1 in this font file.\n"},
       {{"-c", "2", "12", kData + "/pair.ttc"}, "There is no collection with index 2 in this font file.\n"},
+      // The file counts two fonts, but the second lies past its end.
+      {{"-c", "1", "12", kData + "/pair_bad.ttc"},
+       "Error while opening collection 1 in `" + kData + "/pair_bad.ttc', code = 0xc.\n"},
+      // A 'kern' header of neither known version, and a subtable that
+      // announces more pairs than it holds.
+      {{"12", kData + "/kern_bad.ttf"}, "Could not get kerning directory, code = 0xc.\n"},
+      {{"12", std::string(ENGINE_TESTDATA_DIR) + "/damaged/kern.ttf"},
+       "Could not load kerning table, code = 0x26.\n"},
       {{"12", kData + "/maconly.ttf"}, "Sorry, but this font doesn't contain any Unicode mapping table\n"},
   };
   for (const Case& c : cases) {
