@@ -203,6 +203,32 @@ TEST(GlyphlensNames, StatusLineNamesTheGlyphAndALongNameIsCut) {
   EXPECT_EQ(indexLines[2], Status("alpha.test", 2, true));
 }
 
+TEST(GlyphlensNames, EveryPostFormatStartsAndFormat3NamesNoGlyph) {
+  // The engine's fixtures: 'post' format 1 (the standard Macintosh order),
+  // 2.5 (offsets into that order) and 3 (no names at all). A font whose
+  // table names nothing still opens; its status lines carry an empty name.
+  struct Case {
+    std::string font;
+    std::vector<std::string> names;  // of glyphs 0, 1 and 2
+  };
+  const std::string engineData = ENGINE_TESTDATA_DIR;
+  const std::vector<Case> cases = {
+      {engineData + "/post1.ttf", {".notdef", ".null", "nonmarkingreturn"}},
+      {engineData + "/post25.ttf", {".notdef", "A", "B"}},
+      {engineData + "/post3.ttf", {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    const Shown shown = Show({c.font}, "ll");
+    SCOPED_TRACE(c.font);
+    EXPECT_EQ(shown.result.status, 0);
+    EXPECT_EQ(shown.result.out, "Fails = 0.\n");
+    const std::vector<std::string> lines = StatusLines(shown.shots);
+    ASSERT_GE(lines.size(), c.names.size());
+    for (size_t i = 0; i < c.names.size(); ++i)
+      EXPECT_EQ(lines[i], Status(c.names[i], static_cast<int>(i), true)) << "picture " << i;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Pictures. The test makes each one itself: the glyph loaded, hinted, at
 // 150 / Z points and 96 dpi, its points moved by -pivot, turned, magnified,
