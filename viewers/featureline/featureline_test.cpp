@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "glyphcore/glyphcore.h"
 #include "viewer_run.h"
 
 namespace {
@@ -37,48 +36,6 @@ const char kCompleted[] = "Execution completed successfully.\n";
 // Glyph indices of feature.ttf and arabic.ttf; glyph n is (n + 1) * 4 px high.
 enum FeatureGlyph { kA = 2, kV = 3, kF = 4, kI = 5, kFI = 6, kLowA = 7, kALocl = 8, kAAlt2 = 10 };
 enum ArabicGlyph { kBehIsol = 3, kBehInit = 4, kBehMedi = 5, kBehFina = 6, kAlef = 7 };
-
-// What the engine in this build can read. While an extension is still the
-// stand-in that reports "no table", the tests that need it are skipped.
-struct EngineSupport {
-  bool gsub = false;
-  bool gdef = false;
-  bool kerning = false;
-  bool sbit = false;
-};
-
-const EngineSupport& Support() {
-  static const EngineSupport support = [] {
-    EngineSupport s;
-    TT_Engine engine;
-    if (TT_Init_Quillmark(&engine) != 0) return s;
-    TT_Init_Kerning_Extension(engine);
-    TT_Init_SBit_Extension(engine);
-    TT_Init_GDEF_Extension(engine);
-    TT_Init_GSUB_Extension(engine);
-    TT_Face face;
-    if (TT_Open_Face(engine, kFeature.c_str(), &face) == 0) {
-      TT_GDEF gdef{};
-      TT_GSUB gsub{};
-      TT_UShort property = 0;
-      s.gdef = TT_Load_GDEF_Table(face, &gdef) == 0 && TT_GDEF_Get_Glyph_Property(&gdef, 11, &property) == 0 &&
-               (property & TT_GDEF_Mark) != 0;
-      s.gsub = TT_Load_GSUB_Table(face, &gsub, nullptr) == 0;
-      TT_Kerning kerning{};
-      s.kerning = TT_Get_Kerning_Directory(face, &kerning) == 0 && kerning.nTables > 0;
-    }
-    TT_EBLC eblc{};
-    if (TT_Open_Face(engine, kSbit.c_str(), &face) == 0) s.sbit = TT_Get_Face_Bitmaps(face, &eblc) == 0;
-    TT_Done_Quillmark(engine);
-    return s;
-  }();
-  return support;
-}
-
-#define REQUIRE_ENGINE(part)                                                                    \
-  if (!Support().part)                                                                          \
-  GTEST_SKIP() << "the engine's " #part " support is still the stand-in that reports no table; " \
-                  "this test runs once it is in"
 
 std::string UsageText(const std::string& program) {
   return "\n"
@@ -250,6 +207,14 @@ TEST(FeaturelineStartUp, FatalMessagesEndWithStatusOneBeforeTheScreen) {
       // A plain font counts as one font: index 0 opens it, 1 does not.
       {{"-c", "1", "12", kFeature}, "There is no collection with index 1 in this font file.\n"},
       {{"-c", "2", "12", kData + "/pair.ttc"}, "There is no collection with index 2 in this font file.\n"},
+      // The file counts two fonts, but the second lies past its end.
+      {{"-c", "1", "12", kData + "/pair_bad.ttc"},
+       "Error while opening collection 1 in `" + kData + "/pair_bad.ttc', code = 0xc.\n"},
+      // A 'kern' header of neither known version, and a subtable that
+      // announces more pairs than it holds.
+      {{"12", kData + "/kern_bad.ttf"}, "Could not get kerning directory, code = 0xc.\n"},
+      {{"12", std::string(ENGINE_TESTDATA_DIR) + "/damaged/kern.ttf"},
+       "Could not load kerning table, code = 0x26.\n"},
       {{"12", kData + "/maconly.ttf"}, "Sorry, but this font doesn't contain any Unicode mapping table\n"},
   };
   for (const Case& c : cases) {
@@ -272,7 +237,6 @@ TEST(FeaturelineStartUp, SizeTheEngineRefusesEndsAfterLeavingGraphicsMode) {
 }
 
 TEST(FeaturelineStartUp, DamagedTablesAndAFailedSubstitutionEndTheProgram) {
-  REQUIRE_ENGINE(gsub);
   struct Case {
     std::vector<std::string> args;
     std::string out;
@@ -293,7 +257,6 @@ TEST(FeaturelineStartUp, DamagedTablesAndAFailedSubstitutionEndTheProgram) {
 }
 
 TEST(FeaturelineStartUp, MissingScriptLanguageOrFeatureNamesItPadded) {
-  REQUIRE_ENGINE(gsub);
   struct Case {
     std::vector<std::string> options;
     std::string out;
@@ -370,8 +333,6 @@ TEST(FeaturelineKeys, SizeKeysClampTo1Through500) {
 }
 
 TEST(FeaturelineKeys, KBAndGSwitchTheirPartsOfTheStatusLine) {
-  REQUIRE_ENGINE(kerning);
-  REQUIRE_ENGINE(gsub);
   const Shown shown = Show(Args({"-s", "latn", "-f", "liga"}, kFeature, "fia"), "KKGGkbgq");
   EXPECT_EQ(shown.result.status, 0);
   const std::string on = "feature.ttf:  ptsize: 64  hinting: on  kerning: on  GSUB: on";
@@ -553,7 +514,6 @@ TEST(FeaturelinePicture, FourLayoutsPlaceTheFirstGlyphFirstInTheirDirection) {
 }
 
 TEST(FeaturelinePicture, LigatureIsDrawnWithFewerGlyphsAndUndoneByG) {
-  REQUIRE_ENGINE(gsub);
   const Shown shown = Show(Args({"-s", "latn", "-f", "liga"}, kFeature, "fia"), "GG");
   const std::vector<Picture> pictures = Pictures(shown.shots);
   const std::vector<std::string> lines = StatusLines(shown.shots);
@@ -567,7 +527,6 @@ TEST(FeaturelinePicture, LigatureIsDrawnWithFewerGlyphsAndUndoneByG) {
 }
 
 TEST(FeaturelinePicture, RequiredFeatureAlternatesAndFeatureOrder) {
-  REQUIRE_ENGINE(gsub);
   struct Case {
     std::vector<std::string> options;
     std::vector<int> glyphs;
@@ -597,7 +556,6 @@ TEST(FeaturelinePicture, RequiredFeatureAlternatesAndFeatureOrder) {
 }
 
 TEST(FeaturelinePicture, SubstitutedStringLongerThan128GlyphsIsDrawnWhole) {
-  REQUIRE_ENGINE(gsub);
   // ss01 makes each V two glyphs: 100 V become 200 boxes. At 3 points one
   // advance is 3 px and each box 2 px of ink, so all 200 fit on the screen.
   const Shown shown = Show(Args({"-s", "latn", "-f", "ss01"}, kFeature, std::string(100, 'V'), "3"), "G");
@@ -609,7 +567,6 @@ TEST(FeaturelinePicture, SubstitutedStringLongerThan128GlyphsIsDrawnWhole) {
 }
 
 TEST(FeaturelinePicture, KerningPairMovesTheSecondGlyphByRoundedPixels) {
-  REQUIRE_ENGINE(kerning);
   // A V = -100 units at a scale of 0.5 (8 points, 1024 units per em): -50
   // in 1/64 pixel, rounded to -64, one pixel. K switches it off. With the
   // ligature formed, the pair is read from the string drawn, where A and V
@@ -619,8 +576,7 @@ TEST(FeaturelinePicture, KerningPairMovesTheSecondGlyphByRoundedPixels) {
     std::string text;
     size_t a;  // the run of A; V's is the next
   };
-  std::vector<Case> cases = {{{}, "AV", 0}};
-  if (Support().gsub) cases.push_back({{"-s", "latn", "-f", "liga"}, "fiAV", 1});
+  const std::vector<Case> cases = {{{}, "AV", 0}, {{"-s", "latn", "-f", "liga"}, "fiAV", 1}};
   for (const Case& c : cases) {
     const Shown shown = Show(Args(c.options, kFeature, c.text, "8"), "K");
     SCOPED_TRACE(c.text + " " + testing::PrintToString(c.options));
@@ -643,7 +599,6 @@ TEST(FeaturelinePicture, MarkTakesNoRoom) {
   // and U+064E becomes a mark through the classes the program builds. The
   // mark's ink lies over the glyph before it, so the line is as wide as
   // without the mark.
-  REQUIRE_ENGINE(gdef);
   struct Case {
     std::string font;
     std::string with_mark;
@@ -663,7 +618,6 @@ TEST(FeaturelinePicture, MarkTakesNoRoom) {
 }
 
 TEST(FeaturelinePicture, ArabicLettersTakeTheirJoiningForms) {
-  REQUIRE_ENGINE(gsub);
   struct Case {
     std::u16string text;
     std::vector<int> glyphs;  // left to right, as the string runs without -x
@@ -686,7 +640,6 @@ TEST(FeaturelinePicture, ArabicLettersTakeTheirJoiningForms) {
 }
 
 TEST(FeaturelinePicture, DejaVuArabicShapesToItsPresentationForms) {
-  REQUIRE_ENGINE(gsub);
   // DejaVu Sans's init, medi and fina give the glyphs its map assigns to
   // the presentation forms U+FE91, U+FE92 and U+FE90.
   const std::vector<std::string> features = {"-u", "-x", "-s", "arab", "-f", "init", "-f", "medi", "-f", "fina"};
@@ -702,7 +655,6 @@ TEST(FeaturelinePicture, DejaVuArabicShapesToItsPresentationForms) {
 }
 
 TEST(FeaturelinePicture, EmbeddedBitmapIsDrawnUntilB) {
-  REQUIRE_ENGINE(sbit);
   // At 20 ppem 'A' has a bitmap: a frame 12 x 16 px. Its outline is a solid
   // box 10 x 16 px. After B the outline is drawn; the sbit part stays.
   for (const bool gray : {false, true}) {

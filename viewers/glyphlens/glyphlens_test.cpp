@@ -77,24 +77,6 @@ std::string ErrorStatus(int index, bool hinting, unsigned error) {
   return line;
 }
 
-// The name calls are still stand-ins when the fixture with names gives none.
-bool EngineReadsNames() {
-  TT_Engine engine;
-  TT_Face face;
-  if (TT_Init_Quillmark(&engine) != 0) return false;
-  TT_Init_Post_Extension(engine);
-  bool reads = false;
-  TT_Post post;
-  const char* name = nullptr;
-  if (TT_Open_Face(engine, kNames.c_str(), &face) == 0 && TT_Load_PS_Names(face, &post) == 0)
-    reads = TT_Get_PS_Name(face, 3, &name) == 0 && name != nullptr && std::string(name) == "A";
-  TT_Done_Quillmark(engine);
-  return reads;
-}
-
-#define SKIP_WITHOUT_NAMES() \
-  if (!EngineReadsNames()) GTEST_SKIP() << "the engine's PostScript name calls are stand-ins that give no names yet"
-
 TEST(GlyphlensUsage, WrongCommandLinesPrintUsageOnStandardOutput) {
   struct Case {
     std::vector<std::string> args;
@@ -200,7 +182,6 @@ TEST(GlyphlensKeys, CodeSteppingSearchesOnAndCanEndJustOutsideTheCodeRange) {
 }
 
 TEST(GlyphlensNames, StatusLineNamesTheGlyphAndALongNameIsCut) {
-  SKIP_WITHOUT_NAMES();
   const Shown shown = Show({"-p", "3", "-e", "1", kNames}, "lll}h");
   const std::vector<std::string> expected = {
       CodeStatus(".notdef", 0, 0x0, true), CodeStatus("space", 1, 0x20, true), CodeStatus("A", 3, 0x41, true),
@@ -220,6 +201,32 @@ TEST(GlyphlensNames, StatusLineNamesTheGlyphAndALongNameIsCut) {
   ASSERT_GE(indexLines.size(), 3u);
   EXPECT_EQ(indexLines[0], Status(".notdef", 0, true));
   EXPECT_EQ(indexLines[2], Status("alpha.test", 2, true));
+}
+
+TEST(GlyphlensNames, EveryPostFormatStartsAndFormat3NamesNoGlyph) {
+  // The engine's fixtures: 'post' format 1 (the standard Macintosh order),
+  // 2.5 (offsets into that order) and 3 (no names at all). A font whose
+  // table names nothing still opens; its status lines carry an empty name.
+  struct Case {
+    std::string font;
+    std::vector<std::string> names;  // of glyphs 0, 1 and 2
+  };
+  const std::string engineData = ENGINE_TESTDATA_DIR;
+  const std::vector<Case> cases = {
+      {engineData + "/post1.ttf", {".notdef", ".null", "nonmarkingreturn"}},
+      {engineData + "/post25.ttf", {".notdef", "A", "B"}},
+      {engineData + "/post3.ttf", {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    const Shown shown = Show({c.font}, "ll");
+    SCOPED_TRACE(c.font);
+    EXPECT_EQ(shown.result.status, 0);
+    EXPECT_EQ(shown.result.out, "Fails = 0.\n");
+    const std::vector<std::string> lines = StatusLines(shown.shots);
+    ASSERT_GE(lines.size(), c.names.size());
+    for (size_t i = 0; i < c.names.size(); ++i)
+      EXPECT_EQ(lines[i], Status(c.names[i], static_cast<int>(i), true)) << "picture " << i;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -86,26 +86,6 @@ std::vector<std::string> LitBelowStatus(const PngImage& image) {
   return lit;
 }
 
-// The embedded-bitmap calls are still stand-ins when the fixture that has
-// bitmaps reports none.
-bool EngineReadsBitmaps() {
-  TT_Engine engine;
-  TT_Face face;
-  if (TT_Init_Quillmark(&engine) != 0) return false;
-  TT_Init_SBit_Extension(engine);
-  bool reads = false;
-  if (TT_Open_Face(engine, kSbit.c_str(), &face) == 0) {
-    TT_EBLC table;
-    reads = TT_Get_Face_Bitmaps(face, &table) != TT_Err_Table_Missing;
-  }
-  TT_Done_Quillmark(engine);
-  return reads;
-}
-
-#define SKIP_WITHOUT_BITMAPS()                                                               \
-  if (!EngineReadsBitmaps())                                                                 \
-  GTEST_SKIP() << "the engine's embedded-bitmap calls are stand-ins that report no table yet"
-
 TEST(GlyphsheetUsage, WrongCommandLinesPrintUsageOnStandardError) {
   struct Case {
     std::vector<std::string> args;
@@ -358,7 +338,6 @@ TEST(GlyphsheetPicture, FirstBaselineAndLineBreaksAt24Points) {
 }
 
 TEST(GlyphsheetBitmaps, BCyclesTheModesWhereAStrikeFitsAndNoneElsewhere) {
-  SKIP_WITHOUT_BITMAPS();
   struct Case {
     std::vector<std::string> args;
     std::string keys;
@@ -388,7 +367,6 @@ TEST(GlyphsheetBitmaps, BCyclesTheModesWhereAStrikeFitsAndNoneElsewhere) {
 }
 
 TEST(GlyphsheetBitmaps, BitmapsOnlyLeavesGlyphsWithoutOneOutAndCountsOtherRefusals) {
-  SKIP_WITHOUT_BITMAPS();
   // Modes 2, 0, 1: glyph 3's cut-short bitmap is refused, but not with the
   // "no bitmap" code, so in mode 1 it counts; in mode 2 its outline stands in.
   EXPECT_EQ(Show({"-B", "12", kSbit}, "BB").result.out, Fails(1));
@@ -405,7 +383,6 @@ TEST(GlyphsheetBitmaps, BitmapsOnlyLeavesGlyphsWithoutOneOutAndCountsOtherRefusa
 // rows 18 to 25, columns 14 to 21); the pen moves by 1 + 10 to 24, where
 // glyph 2's 12-pixel bars lie on rows 25 and 27, one row above the baseline.
 TEST(GlyphsheetBitmaps, BitmapsAreDrawnAtTheirBearingsWithTheirAdvances) {
-  SKIP_WITHOUT_BITMAPS();
   std::vector<std::string> expected;
   for (int y = 18; y <= 27; ++y)
     for (int x = 0; x < 40; ++x) {

@@ -26,9 +26,14 @@
 #              12 x 16 px. 'B' is an outline only.
 # gdef_bad.ttf, gsub_bad.ttf  feature.ttf with the GDEF, or the GSUB, table
 #              given major version 2, which no engine may read as version 1.
+# kern_bad.ttf feature.ttf with a 'kern' header of version 2: neither the
+#              Windows (0) nor the Apple (1.0) layout, so there is no
+#              subtable directory to read.
 # pair.ttc     two fonts: in the first 'A' is 16 px high at 20 ppem and the
 #              only map is (3,1); in the second 'A' is 6 px high and a (1,0)
 #              map comes before the (3,1) map.
+# pair_bad.ttc pair.ttc with the second font's offset past the end of the
+#              file: the first font opens, the second does not.
 import os
 import struct
 
@@ -109,7 +114,7 @@ def make_feature():
     kern.kernTables = [sub]
     font["kern"] = kern
     font.save(path)
-    for tag, name in ((b"GDEF", "gdef_bad.ttf"), (b"GSUB", "gsub_bad.ttf")):
+    for tag, name in ((b"GDEF", "gdef_bad.ttf"), (b"GSUB", "gsub_bad.ttf"), (b"kern", "kern_bad.ttf")):
         data = bytearray(open(path, "rb").read())
         offset, _ = table_record(data, tag)
         struct.pack_into(">H", data, offset, 2)
@@ -187,9 +192,14 @@ def make_pair():
     build(second, order, short, [subtable(0, 1, 0, {0x41: "A"}), subtable(4, 3, 1, {0x41: "A"})], "PairShort")
     collection = TTCollection()
     collection.fonts = [TTFont(first, recalcTimestamp=False), TTFont(second, recalcTimestamp=False)]
-    collection.save(os.path.join(HERE, "pair.ttc"))
+    path = os.path.join(HERE, "pair.ttc")
+    collection.save(path)
     os.remove(first)
     os.remove(second)
+    # The collection header: tag, version, font count, then one offset a font.
+    data = bytearray(open(path, "rb").read())
+    struct.pack_into(">I", data, 16, len(data) + 16)
+    open(os.path.join(HERE, "pair_bad.ttc"), "wb").write(bytes(data))
 
 
 if __name__ == "__main__":
