@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -137,7 +138,10 @@ TEST(ProbeTerminal, FatalInGraphicsModeLeavesAReadableMessage) {
 }
 
 TEST(ProbeTerminal, EndingSignalsRestoreTheTerminal) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  // SIGQUIT ends with a core dump: none is wanted from a test.
+  const rlimit no_core{0, 0};
+  ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);
+  for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
     BackgroundProgram program({Probe, "-g"}, TerminalScreen, BackgroundProgram::OnTerminal);
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(program.WaitFor("probe gray")) << program.Output();

@@ -42,7 +42,7 @@ struct SavedTerminal {
   int capture = -1;        // file holding what was written to the redirected streams
   int savedOutput = -1;    // the standard output and error as they were
   int savedError = -1;
-  struct sigaction oldInt {}, oldTerm{}, oldHup{}, oldStop{}, oldCont{};
+  struct sigaction oldInt {}, oldQuit{}, oldTerm{}, oldHup{}, oldStop{}, oldCont{};
 };
 SavedTerminal Saved;
 bool ExitHookInstalled = false;
@@ -91,7 +91,7 @@ void RestoreTerminal() {
 }
 
 // The signals that end a program and put the terminal right on the way.
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int EndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 // Outside a signal handler: an ending signal that came in the middle would
 // find the terminal half restored and marked done, so it waits until the end.
@@ -187,6 +187,7 @@ class TerminalDisplay final : public Display {
     std::fflush(stderr);
     RestoreTerminalUninterrupted();
     sigaction(SIGINT, &Saved.oldInt, nullptr);
+    sigaction(SIGQUIT, &Saved.oldQuit, nullptr);
     sigaction(SIGTERM, &Saved.oldTerm, nullptr);
     sigaction(SIGHUP, &Saved.oldHup, nullptr);
     sigaction(SIGTSTP, &Saved.oldStop, nullptr);
@@ -413,6 +414,7 @@ std::unique_ptr<Display> OpenTerminalDisplay(const Geometry& g, std::string& why
   sigemptyset(&handler.sa_mask);
   for (const int signal : EndingSignals) sigaddset(&handler.sa_mask, signal);
   sigaction(SIGINT, &handler, &Saved.oldInt);
+  sigaction(SIGQUIT, &handler, &Saved.oldQuit);
   sigaction(SIGTERM, &handler, &Saved.oldTerm);
   sigaction(SIGHUP, &handler, &Saved.oldHup);
   struct sigaction stop {};
@@ -428,7 +430,8 @@ std::unique_ptr<Display> OpenTerminalDisplay(const Geometry& g, std::string& why
   sigaction(SIGCONT, &resume, &Saved.oldCont);
 
   // Raw keys: no echo, no line buffering, Enter as 13, no flow control.
-  // Ctrl-C still interrupts, and the terminal is put right on the way out.
+  // Ctrl-C and Ctrl-\ still end the program, and the terminal is put right
+  // on the way out.
   termios raw = settings;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
