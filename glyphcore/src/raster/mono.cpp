@@ -9,14 +9,13 @@ namespace glyphcore::raster {
 namespace {
 
 inline int64_t FloorDiv64(int64_t a, int64_t b, int64_t* rem) {  // b > 0
-  int64_t q = a / b;
-  int64_t r = a % b;
-  if (r < 0) {
-    --q;
-    r += b;
-  }
-  *rem = r;
-  return q;
+  // The signs of slopes come in no order a predictor could learn: the
+  // quotient is moved down without a branch.
+  const int64_t q = a / b;
+  const int64_t r = a % b;
+  const int64_t negative = r >> 63;  // -1 or 0
+  *rem = r + (b & negative);
+  return q + negative;
 }
 
 // The first pixel whose centre lies at or beyond a crossing, and the last
@@ -326,14 +325,13 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
   for (size_t index = 0; index < lines.size(); ++index) {
     const Line& l = lines[index];
     // Along the scan direction's normal: (u, v) = (y, x) for rows.
-    int32_t u0 = columns ? l.x0 : l.y0, u1 = columns ? l.x1 : l.y1;
-    int32_t v0 = columns ? l.y0 : l.x0, v1 = columns ? l.y1 : l.x1;
-    if (u0 == u1) continue;
-    const uint64_t rising = u1 > u0 ? 1 : 0;
-    if (u0 > u1) {
-      std::swap(u0, u1);
-      std::swap(v0, v1);
-    }
+    const int32_t a0 = columns ? l.x0 : l.y0, a1 = columns ? l.x1 : l.y1;
+    const int32_t b0 = columns ? l.y0 : l.x0, b1 = columns ? l.y1 : l.x1;
+    if (a0 == a1) continue;
+    // Which way a line runs is anyone's guess: ordered without branches.
+    const bool rising = a1 > a0;
+    const int32_t u0 = rising ? a0 : a1, u1 = rising ? a1 : a0;
+    const int32_t v0 = rising ? b0 : b1, v1 = rising ? b1 : b0;
     const int32_t first = std::max((u0 + kHalf - 1) >> kSubBits, 0);
     const int32_t end = std::min((u1 + kHalf - 1) >> kSubBits, scan_lines);
     if (first >= end) continue;
@@ -341,18 +339,21 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
     const int64_t dv = v1 - v0;
     int64_t rem;
     int64_t v = v0 + FloorDiv64((int64_t{first} * kSub + kHalf - u0) * dv, du, &rem);
+    const uint64_t low = (uint64_t{rising} << 32) | index;
+    items[cursor[first]++] = ((static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0)) << 33) | low;
+    if (end - first == 1) continue;  // a single crossing needs no slope
     int64_t step_rem;
     const int64_t step = FloorDiv64(dv * kSub, du, &step_rem);
-    const uint64_t low = (rising << 32) | index;
-    for (int32_t s = first; s < end; ++s) {
+    const int64_t step_over = step_rem - du;  // < 0
+    for (int32_t s = first + 1; s < end; ++s) {
+      // The carry follows the slope's fraction, which no predictor can:
+      // taken without a branch, the remainder chosen rather than corrected.
+      const int64_t over = rem + step_over;
+      const bool carry = over >= 0;
+      rem = carry ? over : rem + step_rem;
+      v += step + carry;
       const uint64_t key2 = static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0);
       items[cursor[s]++] = (key2 << 33) | low;
-      // The carry follows the slope's fraction, which no predictor can:
-      // taken without a branch.
-      rem += step_rem;
-      const int64_t carry = rem >= du ? 1 : 0;
-      rem -= du & -carry;
-      v += step + carry;
     }
   }
   return true;
