@@ -29,30 +29,58 @@ inline int32_t LastCentreUpTo(uint32_t pos2) {
   return (static_cast<int32_t>(pos2 >> 1) - kKeyBias - kHalf) >> kSubBits;
 }
 
+struct Exchange {
+  uint8_t a, b;
+};
+
+// Puts v[0..N) in order with a fixed sorting network: no branches, so the
+// order the crossings arrive in costs nothing to guess.
+template <size_t M>
+__attribute__((always_inline)) inline void SortByNetwork(uint64_t* v, const Exchange (&network)[M]) {
+  // In place: values gathered into an array and written back get merged
+  // into wide moves that stall on the narrow stores before them.
+#pragma GCC unroll 32
+  for (size_t k = 0; k < M; ++k) {
+    const uint64_t a = v[network[k].a], b = v[network[k].b];
+    v[network[k].a] = std::min(a, b);
+    v[network[k].b] = std::max(a, b);
+  }
+}
+
+constexpr Exchange kSort2[] = {{0, 1}};
+constexpr Exchange kSort3[] = {{0, 1}, {1, 2}, {0, 1}};
+constexpr Exchange kSort4[] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2}};
+constexpr Exchange kSort5[] = {{0, 1}, {3, 4}, {2, 4}, {2, 3}, {0, 3}, {0, 2}, {1, 4}, {1, 3}, {1, 2}};
+constexpr Exchange kSort6[] = {{1, 2}, {4, 5}, {0, 2}, {3, 5}, {0, 1}, {3, 4},
+                               {2, 5}, {0, 3}, {1, 4}, {2, 4}, {1, 3}, {2, 3}};
+constexpr Exchange kSort7[] = {{1, 2}, {3, 4}, {5, 6}, {0, 2}, {3, 5}, {4, 6}, {0, 1}, {4, 5},
+                               {2, 6}, {0, 4}, {1, 5}, {0, 3}, {2, 5}, {1, 3}, {2, 4}, {2, 3}};
+constexpr Exchange kSort8[] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}, {0, 1}, {2, 3},
+                               {4, 5}, {6, 7}, {2, 4}, {3, 5}, {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
+
 void SortScanLine(uint64_t* first, uint64_t* last) {
-  // Glyph strokes cross most scan lines two or four times: a few exchanges
-  // without branches put those in order.
-  auto exchange = [](uint64_t& a, uint64_t& b) {
-    const uint64_t lo = std::min(a, b), hi = std::max(a, b);
-    a = lo;
-    b = hi;
-  };
-  if (last - first == 2) {
-    exchange(first[0], first[1]);
+  // Glyph strokes cross most scan lines two to eight times.
+  const ptrdiff_t n = last - first;
+  if (n == 2) {
+    SortByNetwork(first, kSort2);
     return;
   }
-  if (last - first == 3) {
-    exchange(first[0], first[1]);
-    exchange(first[1], first[2]);
-    exchange(first[0], first[1]);
+  if (n == 4) {
+    SortByNetwork(first, kSort4);
     return;
   }
-  if (last - first == 4) {
-    exchange(first[0], first[1]);
-    exchange(first[2], first[3]);
-    exchange(first[0], first[2]);
-    exchange(first[1], first[3]);
-    exchange(first[1], first[2]);
+  if (n <= 8) {
+    if (n == 6) {
+      SortByNetwork(first, kSort6);
+    } else if (n == 3) {
+      SortByNetwork(first, kSort3);
+    } else if (n == 5) {
+      SortByNetwork(first, kSort5);
+    } else if (n == 8) {
+      SortByNetwork(first, kSort8);
+    } else if (n == 7) {
+      SortByNetwork(first, kSort7);
+    }
     return;
   }
   if (last - first > 24) {
