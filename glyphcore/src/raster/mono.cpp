@@ -115,9 +115,24 @@ void ForEachSpan(const uint64_t* first, const uint64_t* last, OnSpan&& on_span) 
     on_span(span);
     return;
   }
+  // Contours that neither overlap nor touch alternate in direction along a
+  // scan line: every pair of crossings bounds a span, with no counting.
+  const uint64_t* c = first;
+  for (; last - c >= 2; c += 2) {
+    const uint32_t from = static_cast<uint32_t>(c[0] >> 32), to = static_cast<uint32_t>(c[1] >> 32);
+    if (((from ^ to) & 1) == 0) break;
+    Span span;
+    span.from_key = from >> 1;
+    span.from_line = static_cast<uint32_t>(c[0]);
+    span.to_key = to >> 1;
+    span.to_line = static_cast<uint32_t>(c[1]);
+    span.first = FirstCentreFrom(span.from_key);
+    span.last = LastCentreUpTo(span.to_key);
+    on_span(span);
+  }
   int64_t winding = 0;
   Span span{};
-  for (const uint64_t* c = first; c < last; ++c) {
+  for (; c < last; ++c) {
     const uint32_t key = static_cast<uint32_t>(*c >> 32);
     const uint32_t line = static_cast<uint32_t>(*c);
     if (winding == 0) {
