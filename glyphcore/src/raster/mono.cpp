@@ -339,17 +339,19 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
                     Crossings& out) {
   const size_t n = static_cast<size_t>(scan_lines);
   out.starts.assign(n + 1, 0);
+  uint32_t* const counts = out.starts.data();
   // Count each line's scan lines with a difference array, then lay the
   // crossings out scan line by scan line.
   for (const Line& l : lines) {
     const int32_t a = columns ? l.x0 : l.y0;
     const int32_t b = columns ? l.x1 : l.y1;
     const int32_t lo = std::min(a, b), hi = std::max(a, b);
-    const int32_t first = std::max((lo + kHalf - 1) >> kSubBits, 0);
-    const int32_t end = std::min((hi + kHalf - 1) >> kSubBits, scan_lines);
-    if (first >= end) continue;
-    out.starts[first] += 1;
-    out.starts[end] -= 1;  // wraps; the running sum below undoes it
+    // Counted without a branch: a line crossing no scan line adds nothing.
+    const int32_t first = std::clamp((lo + kHalf - 1) >> kSubBits, 0, scan_lines);
+    const int32_t end = std::clamp((hi + kHalf - 1) >> kSubBits, 0, scan_lines);
+    const uint32_t crosses = first < end ? 1 : 0;
+    counts[first] += crosses;
+    counts[end] -= crosses;  // wraps; the running sum below undoes it
   }
   uint32_t running = 0;
   uint64_t total = 0;
@@ -373,8 +375,9 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
     if (a0 == a1) continue;
     // Which way a line runs is anyone's guess: ordered without branches.
     const bool rising = a1 > a0;
-    const int32_t u0 = rising ? a0 : a1, u1 = rising ? a1 : a0;
-    const int32_t v0 = rising ? b0 : b1, v1 = rising ? b1 : b0;
+    const int32_t flip = rising ? 0 : -1;
+    const int32_t u0 = a0 ^ ((a0 ^ a1) & flip), u1 = a0 ^ a1 ^ u0;
+    const int32_t v0 = b0 ^ ((b0 ^ b1) & flip), v1 = b0 ^ b1 ^ v0;
     const int32_t first = std::max((u0 + kHalf - 1) >> kSubBits, 0);
     const int32_t end = std::min((u1 + kHalf - 1) >> kSubBits, scan_lines);
     if (first >= end) continue;
