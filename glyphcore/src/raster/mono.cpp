@@ -383,13 +383,32 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
     if (first >= end) continue;
     const int64_t du = u1 - u0;
     const int64_t dv = v1 - v0;
-    int64_t rem;
-    int64_t v = v0 + FloorDiv64((int64_t{first} * kSub + kHalf - u0) * dv, du, &rem);
+    const int64_t lead = int64_t{first} * kSub + kHalf - u0;  // to the first scan line, >= 0
     const uint64_t low = (uint64_t{rising} << 32) | index;
-    items[cursor[first]++] = ((static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0)) << 33) | low;
-    if (end - first == 1) continue;  // a single crossing needs no slope
+    int64_t rem;
+    int64_t v;
+    if (end - first == 1 || lead >= kSub) {
+      // A single crossing needs no slope; a line from far below the box
+      // (lead unbounded) is rare enough to pay a second division.
+      v = v0 + FloorDiv64(lead * dv, du, &rem);
+      items[cursor[first]++] = ((static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0)) << 33) | low;
+      if (end - first == 1) continue;
+    }
     int64_t step_rem;
     const int64_t step = FloorDiv64(dv * kSub, du, &step_rem);
+    if (lead < kSub) {
+      // The first crossing from the slope: lead * dv / du lies between
+      // lead * step / 256 (rounded down) and that plus one, as lead * dv =
+      // (lead * step * du + lead * step_rem) / 256 with lead * step_rem
+      // below 256 du.
+      const int64_t q = (lead * step) >> kSubBits;
+      rem = lead * dv - q * du;  // 0 <= rem < 2 du
+      const int64_t over = rem - du;
+      const bool carry = over >= 0;
+      rem = carry ? over : rem;
+      v = v0 + q + carry;
+      items[cursor[first]++] = ((static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0)) << 33) | low;
+    }
     const int64_t step_over = step_rem - du;  // < 0
     for (int32_t s = first + 1; s < end; ++s) {
       // The carry follows the slope's fraction, which no predictor can:
