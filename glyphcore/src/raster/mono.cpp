@@ -58,13 +58,9 @@ constexpr Exchange kSort7[] = {{1, 2}, {3, 4}, {5, 6}, {0, 2}, {3, 5}, {4, 6}, {
 constexpr Exchange kSort8[] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}, {0, 1}, {2, 3},
                                {4, 5}, {6, 7}, {2, 4}, {3, 5}, {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
 
-void SortScanLine(uint64_t* first, uint64_t* last) {
+__attribute__((noinline)) void SortLongScanLine(uint64_t* first, uint64_t* last) {
   // Glyph strokes cross most scan lines two to eight times.
   const ptrdiff_t n = last - first;
-  if (n == 2) {
-    SortByNetwork(first, kSort2);
-    return;
-  }
   if (n == 4) {
     SortByNetwork(first, kSort4);
     return;
@@ -96,6 +92,16 @@ void SortScanLine(uint64_t* first, uint64_t* last) {
     }
     *j = v;
   }
+}
+
+// Two crossings, the commonest case, sorted where the row is drawn: the
+// call alone would cost as much.
+inline void SortScanLine(uint64_t* first, uint64_t* last) {
+  if (last - first == 2) {
+    SortByNetwork(first, kSort2);
+    return;
+  }
+  SortLongScanLine(first, last);
 }
 
 template <typename OnSpan>
@@ -446,12 +452,15 @@ TT_Error RenderMonoTile(const std::vector<Line>& lines, const ContourEnds& ends,
     uint64_t* const items = work.crossings.items.data();
     const uint32_t* const starts = rows.starts.data();
     const int64_t vis_x0 = tile.vis_x0, vis_x1 = tile.vis_x1, origin_x = tile.origin_x;
+    // Row offsets step by the pitch, one way or the other.
+    const int64_t row_step = target.bottom_up ? target.pitch : -target.pitch;
+    const int64_t row0 = target.Row(tile.origin_y) - target.bits;
     for (int32_t y = tile.vis_y0; y < tile.vis_y1; ++y) {
       uint64_t* first = items + starts[y];
       uint64_t* last = items + starts[y + 1];
       if (first == last) continue;
       SortScanLine(first, last);
-      uint8_t* const row = target.Row(tile.origin_y + y);
+      uint8_t* const row = target.bits + (row0 + y * row_step);
       ForEachSpan(first, last, [row, vis_x0, vis_x1, origin_x](const Span& s) {
         const int64_t c0 = std::max<int64_t>(s.first, vis_x0);
         const int64_t c1 = std::min<int64_t>(s.last, vis_x1 - 1);
