@@ -105,6 +105,12 @@ class Clipper {
   void LineTo(Point64 a, Point64 b) { Clip(a, b); }
   void EndContour() { ends_.push_back(static_cast<uint32_t>(out_.size())); }
 
+  // Whether the box lo..hi lies within the widened box: then so does every
+  // segment of an outline with that control box, and none needs cutting.
+  bool Holds(const Point64& lo, const Point64& hi) const {
+    return lo.x >= x0_ && hi.x <= x1_ && lo.y >= y0_ && hi.y <= y1_;
+  }
+
   void Clip(Point64 a, Point64 b) { Clip(a.x, a.y, b.x, b.y); }
 
   // Ends as four scalars: a pair of two-word structs passed by value gets
@@ -158,6 +164,8 @@ class Clipper {
     return {a.x + static_cast<int64_t>(FloorDiv128(2 * num + den, 2 * den)), y};
   }
 
+ public:
+  // Takes a segment known to lie within the widened box as it is.
   void Emit(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
     if (ax == bx && ay == by) return;
     // What was projected along the top edge is level there: it crosses no
@@ -169,10 +177,19 @@ class Clipper {
                     static_cast<int32_t>(bx - origin_x_), static_cast<int32_t>(by - origin_y_)});
   }
 
+ private:
+
   int64_t x0_, y0_, x1_, y1_;
   int64_t origin_x_, origin_y_;
   std::vector<Line>& out_;
   ContourEnds& ends_;
+};
+
+// A clipper's sink for an outline wholly within its box.
+struct Unclipped {
+  Clipper& clipper;
+  void LineTo(Point64 a, Point64 b) { clipper.Emit(a.x, a.y, b.x, b.y); }
+  void EndContour() { clipper.EndContour(); }
 };
 
 struct SegmentStore {
@@ -291,10 +308,14 @@ bool FlattenOutline(const TT_Outline& outline, int64_t dx, int64_t dy, const Pix
 
 bool FlattenAndClip(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep,
                     int32_t tolerance, size_t limit, const PixelBox& box, int64_t reach,
-                    std::vector<Line>& out, ContourEnds& ends) {
+                    const Point64& lo, const Point64& hi, std::vector<Line>& out, ContourEnds& ends) {
   out.clear();
   ends.clear();
   Clipper clipper(box, reach, out, ends);
+  if (clipper.Holds(lo, hi)) {
+    Unclipped unclipped{clipper};
+    return Flatten(outline, dx, dy, keep, tolerance, limit, unclipped);
+  }
   return Flatten(outline, dx, dy, keep, tolerance, limit, clipper);
 }
 

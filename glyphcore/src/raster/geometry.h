@@ -71,10 +71,12 @@ bool FlattenOutline(const TT_Outline& outline, int64_t dx, int64_t dy, const Pix
                     ContourEnds& ends);
 
 // Both stages at once, for an outline drawn as one tile: saves storing the
-// segments.
+// segments. lo..hi is the shifted outline's control box (see ControlBox):
+// flattened curves stay within it, so an outline whose box lies within the
+// widened clip box skips the cutting.
 bool FlattenAndClip(const TT_Outline& outline, int64_t dx, int64_t dy, const PixelBox& keep,
                     int32_t tolerance, size_t limit, const PixelBox& box, int64_t reach,
-                    std::vector<Line>& out, ContourEnds& ends);
+                    const Point64& lo, const Point64& hi, std::vector<Line>& out, ContourEnds& ends);
 
 // Clips segments for the scan lines of `box`: each segment is cut where it
 // crosses a side of the box widened by `reach` pixels (0 to kMaxReach), and

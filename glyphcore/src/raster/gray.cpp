@@ -15,14 +15,13 @@ using Piece = GrayWork::Piece;
 using Crossing = GrayWork::Crossing;
 
 inline int32_t FloorDiv(int32_t a, int32_t b, int32_t* rem) {  // b > 0
-  int32_t q = a / b;
-  int32_t r = a % b;
-  if (r < 0) {
-    --q;
-    r += b;
-  }
-  *rem = r;
-  return q;
+  // Signs of slopes follow no pattern: the quotient is moved down without
+  // a branch.
+  const int32_t q = a / b;
+  const int32_t r = a % b;
+  const int32_t negative = r >> 31;  // -1 or 0
+  *rem = r + (b & negative);
+  return q + negative;
 }
 
 // a * b / c rounded to the nearest, c > 0. Pieces lie in a row of a gray
@@ -479,6 +478,52 @@ inline void SortKeys(uint64_t* k, size_t n) {
   }
 }
 
+// StrandsOnly for the usual row, read from its first piece, where no strand
+// turns: each runs one way from one side of the row to the other. Accepts
+// only rows StrandsOnly accepts; false says nothing.
+bool MonotoneStrandsOnly(const Piece* pieces, size_t n, GrayWork& work) {
+  if (work.band.size() < n) work.band.resize(n);
+  Crossing* strands = work.band.data();  // x_lo, x_hi: the strand's leftmost and rightmost x
+  // Heights counted along each piece's way, so that every strand runs from
+  // 0 to 256 (taken without branches: directions come in no set order).
+  auto start_h = [](const Piece& p) { return p.dir > 0 ? p.fy_lo : kSub - p.fy_hi; };
+  auto end_h = [](const Piece& p) { return p.dir > 0 ? p.fy_hi : kSub - p.fy_lo; };
+  // Strands in the pieces' order, and keys to sort them left to right.
+  uint64_t order[kSmallRow];
+  size_t count = 0;
+  size_t i = 0;
+  while (i < n) {
+    const Piece& head = pieces[i];
+    const int32_t dir = head.dir;
+    if (start_h(head) != 0) return false;
+    int32_t x_min = std::min(head.x_lo, head.x_hi);
+    int32_t x_max = std::max(head.x_lo, head.x_hi);
+    int32_t reached = end_h(head);
+    ++i;
+    while (reached != kSub) {
+      if (i == n) return false;
+      const Piece& p = pieces[i];
+      if (p.dir != dir || start_h(p) != reached) return false;
+      x_min = std::min(x_min, std::min(p.x_lo, p.x_hi));
+      x_max = std::max(x_max, std::max(p.x_lo, p.x_hi));
+      reached = end_h(p);
+      ++i;
+    }
+    if (count == kSmallRow) return false;
+    strands[count] = {x_min, x_max, dir};
+    order[count] = uint64_t{static_cast<uint32_t>(x_min) ^ 0x80000000u} << 32 | count;
+    ++count;
+  }
+  // Left to right, strands alternate in direction and keep apart.
+  SortKeys(order, count);
+  for (size_t k = 0; k + 1 < count; ++k) {
+    const Crossing& a = strands[static_cast<uint32_t>(order[k])];
+    const Crossing& b = strands[static_cast<uint32_t>(order[k + 1])];
+    if (b.dir == a.dir || a.x_hi >= b.x_lo) return false;
+  }
+  return true;
+}
+
 // Row y: its pieces cut the row into bands wherever one starts or ends.
 // Usually every piece bounds the glyph: in each band the pieces, left to
 // right, alternate in direction (the winding number goes 0, 1, 0, 1, ... or
@@ -545,7 +590,8 @@ void ResolveRow(int32_t y, Piece* pieces, size_t n, bool one_band, GrayWork& wor
       return;
     }
   }
-  if (!one_band && (StrandsOnly(pieces, n, false, work) || StrandsOnly(pieces, n, true, work))) {
+  if (!one_band && (MonotoneStrandsOnly(pieces, n, work) || StrandsOnly(pieces, n, false, work) ||
+                    StrandsOnly(pieces, n, true, work))) {
     for (size_t i = 0; i < n; ++i) {
       const Piece& p = pieces[i];
       if (p.dir > 0) {

@@ -9,14 +9,13 @@ namespace glyphcore::raster {
 namespace {
 
 inline int64_t FloorDiv64(int64_t a, int64_t b, int64_t* rem) {  // b > 0
-  int64_t q = a / b;
-  int64_t r = a % b;
-  if (r < 0) {
-    --q;
-    r += b;
-  }
-  *rem = r;
-  return q;
+  // The signs of slopes come in no order a predictor could learn: the
+  // quotient is moved down without a branch.
+  const int64_t q = a / b;
+  const int64_t r = a % b;
+  const int64_t negative = r >> 63;  // -1 or 0
+  *rem = r + (b & negative);
+  return q + negative;
 }
 
 // The first pixel whose centre lies at or beyond a crossing, and the last
@@ -30,30 +29,54 @@ inline int32_t LastCentreUpTo(uint32_t pos2) {
   return (static_cast<int32_t>(pos2 >> 1) - kKeyBias - kHalf) >> kSubBits;
 }
 
-void SortScanLine(uint64_t* first, uint64_t* last) {
-  // Glyph strokes cross most scan lines two or four times: a few exchanges
-  // without branches put those in order.
-  auto exchange = [](uint64_t& a, uint64_t& b) {
-    const uint64_t lo = std::min(a, b), hi = std::max(a, b);
-    a = lo;
-    b = hi;
-  };
-  if (last - first == 2) {
-    exchange(first[0], first[1]);
+struct Exchange {
+  uint8_t a, b;
+};
+
+// Puts v[0..N) in order with a fixed sorting network: no branches, so the
+// order the crossings arrive in costs nothing to guess.
+template <size_t M>
+__attribute__((always_inline)) inline void SortByNetwork(uint64_t* v, const Exchange (&network)[M]) {
+  // In place: values gathered into an array and written back get merged
+  // into wide moves that stall on the narrow stores before them.
+#pragma GCC unroll 32
+  for (size_t k = 0; k < M; ++k) {
+    const uint64_t a = v[network[k].a], b = v[network[k].b];
+    v[network[k].a] = std::min(a, b);
+    v[network[k].b] = std::max(a, b);
+  }
+}
+
+constexpr Exchange kSort2[] = {{0, 1}};
+constexpr Exchange kSort3[] = {{0, 1}, {1, 2}, {0, 1}};
+constexpr Exchange kSort4[] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2}};
+constexpr Exchange kSort5[] = {{0, 1}, {3, 4}, {2, 4}, {2, 3}, {0, 3}, {0, 2}, {1, 4}, {1, 3}, {1, 2}};
+constexpr Exchange kSort6[] = {{1, 2}, {4, 5}, {0, 2}, {3, 5}, {0, 1}, {3, 4},
+                               {2, 5}, {0, 3}, {1, 4}, {2, 4}, {1, 3}, {2, 3}};
+constexpr Exchange kSort7[] = {{1, 2}, {3, 4}, {5, 6}, {0, 2}, {3, 5}, {4, 6}, {0, 1}, {4, 5},
+                               {2, 6}, {0, 4}, {1, 5}, {0, 3}, {2, 5}, {1, 3}, {2, 4}, {2, 3}};
+constexpr Exchange kSort8[] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}, {0, 1}, {2, 3},
+                               {4, 5}, {6, 7}, {2, 4}, {3, 5}, {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
+
+__attribute__((noinline)) void SortLongScanLine(uint64_t* first, uint64_t* last) {
+  // Glyph strokes cross most scan lines two to eight times.
+  const ptrdiff_t n = last - first;
+  if (n == 4) {
+    SortByNetwork(first, kSort4);
     return;
   }
-  if (last - first == 3) {
-    exchange(first[0], first[1]);
-    exchange(first[1], first[2]);
-    exchange(first[0], first[1]);
-    return;
-  }
-  if (last - first == 4) {
-    exchange(first[0], first[1]);
-    exchange(first[2], first[3]);
-    exchange(first[0], first[2]);
-    exchange(first[1], first[3]);
-    exchange(first[1], first[2]);
+  if (n <= 8) {
+    if (n == 6) {
+      SortByNetwork(first, kSort6);
+    } else if (n == 3) {
+      SortByNetwork(first, kSort3);
+    } else if (n == 5) {
+      SortByNetwork(first, kSort5);
+    } else if (n == 8) {
+      SortByNetwork(first, kSort8);
+    } else if (n == 7) {
+      SortByNetwork(first, kSort7);
+    }
     return;
   }
   if (last - first > 24) {
@@ -69,6 +92,16 @@ void SortScanLine(uint64_t* first, uint64_t* last) {
     }
     *j = v;
   }
+}
+
+// Two crossings, the commonest case, sorted where the row is drawn: the
+// call alone would cost as much.
+inline void SortScanLine(uint64_t* first, uint64_t* last) {
+  if (last - first == 2) {
+    SortByNetwork(first, kSort2);
+    return;
+  }
+  SortLongScanLine(first, last);
 }
 
 template <typename OnSpan>
@@ -88,9 +121,24 @@ void ForEachSpan(const uint64_t* first, const uint64_t* last, OnSpan&& on_span) 
     on_span(span);
     return;
   }
+  // Contours that neither overlap nor touch alternate in direction along a
+  // scan line: every pair of crossings bounds a span, with no counting.
+  const uint64_t* c = first;
+  for (; last - c >= 2; c += 2) {
+    const uint32_t from = static_cast<uint32_t>(c[0] >> 32), to = static_cast<uint32_t>(c[1] >> 32);
+    if (((from ^ to) & 1) == 0) break;
+    Span span;
+    span.from_key = from >> 1;
+    span.from_line = static_cast<uint32_t>(c[0]);
+    span.to_key = to >> 1;
+    span.to_line = static_cast<uint32_t>(c[1]);
+    span.first = FirstCentreFrom(span.from_key);
+    span.last = LastCentreUpTo(span.to_key);
+    on_span(span);
+  }
   int64_t winding = 0;
   Span span{};
-  for (const uint64_t* c = first; c < last; ++c) {
+  for (; c < last; ++c) {
     const uint32_t key = static_cast<uint32_t>(*c >> 32);
     const uint32_t line = static_cast<uint32_t>(*c);
     if (winding == 0) {
@@ -297,17 +345,19 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
                     Crossings& out) {
   const size_t n = static_cast<size_t>(scan_lines);
   out.starts.assign(n + 1, 0);
+  uint32_t* const counts = out.starts.data();
   // Count each line's scan lines with a difference array, then lay the
   // crossings out scan line by scan line.
   for (const Line& l : lines) {
     const int32_t a = columns ? l.x0 : l.y0;
     const int32_t b = columns ? l.x1 : l.y1;
     const int32_t lo = std::min(a, b), hi = std::max(a, b);
-    const int32_t first = std::max((lo + kHalf - 1) >> kSubBits, 0);
-    const int32_t end = std::min((hi + kHalf - 1) >> kSubBits, scan_lines);
-    if (first >= end) continue;
-    out.starts[first] += 1;
-    out.starts[end] -= 1;  // wraps; the running sum below undoes it
+    // Counted without a branch: a line crossing no scan line adds nothing.
+    const int32_t first = std::clamp((lo + kHalf - 1) >> kSubBits, 0, scan_lines);
+    const int32_t end = std::clamp((hi + kHalf - 1) >> kSubBits, 0, scan_lines);
+    const uint32_t crosses = first < end ? 1 : 0;
+    counts[first] += crosses;
+    counts[end] -= crosses;  // wraps; the running sum below undoes it
   }
   uint32_t running = 0;
   uint64_t total = 0;
@@ -326,33 +376,55 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
   for (size_t index = 0; index < lines.size(); ++index) {
     const Line& l = lines[index];
     // Along the scan direction's normal: (u, v) = (y, x) for rows.
-    int32_t u0 = columns ? l.x0 : l.y0, u1 = columns ? l.x1 : l.y1;
-    int32_t v0 = columns ? l.y0 : l.x0, v1 = columns ? l.y1 : l.x1;
-    if (u0 == u1) continue;
-    const uint64_t rising = u1 > u0 ? 1 : 0;
-    if (u0 > u1) {
-      std::swap(u0, u1);
-      std::swap(v0, v1);
-    }
+    const int32_t a0 = columns ? l.x0 : l.y0, a1 = columns ? l.x1 : l.y1;
+    const int32_t b0 = columns ? l.y0 : l.x0, b1 = columns ? l.y1 : l.x1;
+    if (a0 == a1) continue;
+    // Which way a line runs is anyone's guess: ordered without branches.
+    const bool rising = a1 > a0;
+    const int32_t flip = rising ? 0 : -1;
+    const int32_t u0 = a0 ^ ((a0 ^ a1) & flip), u1 = a0 ^ a1 ^ u0;
+    const int32_t v0 = b0 ^ ((b0 ^ b1) & flip), v1 = b0 ^ b1 ^ v0;
     const int32_t first = std::max((u0 + kHalf - 1) >> kSubBits, 0);
     const int32_t end = std::min((u1 + kHalf - 1) >> kSubBits, scan_lines);
     if (first >= end) continue;
     const int64_t du = u1 - u0;
     const int64_t dv = v1 - v0;
+    const int64_t lead = int64_t{first} * kSub + kHalf - u0;  // to the first scan line, >= 0
+    const uint64_t low = (uint64_t{rising} << 32) | index;
     int64_t rem;
-    int64_t v = v0 + FloorDiv64((int64_t{first} * kSub + kHalf - u0) * dv, du, &rem);
+    int64_t v;
+    if (end - first == 1 || lead >= kSub) {
+      // A single crossing needs no slope; a line from far below the box
+      // (lead unbounded) is rare enough to pay a second division.
+      v = v0 + FloorDiv64(lead * dv, du, &rem);
+      items[cursor[first]++] = ((static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0)) << 33) | low;
+      if (end - first == 1) continue;
+    }
     int64_t step_rem;
     const int64_t step = FloorDiv64(dv * kSub, du, &step_rem);
-    const uint64_t low = (rising << 32) | index;
-    for (int32_t s = first; s < end; ++s) {
+    if (lead < kSub) {
+      // The first crossing from the slope: lead * dv / du lies between
+      // lead * step / 256 (rounded down) and that plus one, as lead * dv =
+      // (lead * step * du + lead * step_rem) / 256 with lead * step_rem
+      // below 256 du.
+      const int64_t q = (lead * step) >> kSubBits;
+      rem = lead * dv - q * du;  // 0 <= rem < 2 du
+      const int64_t over = rem - du;
+      const bool carry = over >= 0;
+      rem = carry ? over : rem;
+      v = v0 + q + carry;
+      items[cursor[first]++] = ((static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0)) << 33) | low;
+    }
+    const int64_t step_over = step_rem - du;  // < 0
+    for (int32_t s = first + 1; s < end; ++s) {
+      // The carry follows the slope's fraction, which no predictor can:
+      // taken without a branch, the remainder chosen rather than corrected.
+      const int64_t over = rem + step_over;
+      const bool carry = over >= 0;
+      rem = carry ? over : rem + step_rem;
+      v += step + carry;
       const uint64_t key2 = static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0);
       items[cursor[s]++] = (key2 << 33) | low;
-      // The carry follows the slope's fraction, which no predictor can:
-      // taken without a branch.
-      rem += step_rem;
-      const int64_t carry = rem >= du ? 1 : 0;
-      rem -= du & -carry;
-      v += step + carry;
     }
   }
   return true;
@@ -380,12 +452,15 @@ TT_Error RenderMonoTile(const std::vector<Line>& lines, const ContourEnds& ends,
     uint64_t* const items = work.crossings.items.data();
     const uint32_t* const starts = rows.starts.data();
     const int64_t vis_x0 = tile.vis_x0, vis_x1 = tile.vis_x1, origin_x = tile.origin_x;
+    // Row offsets step by the pitch, one way or the other.
+    const int64_t row_step = target.bottom_up ? target.pitch : -target.pitch;
+    const int64_t row0 = target.Row(tile.origin_y) - target.bits;
     for (int32_t y = tile.vis_y0; y < tile.vis_y1; ++y) {
       uint64_t* first = items + starts[y];
       uint64_t* last = items + starts[y + 1];
       if (first == last) continue;
       SortScanLine(first, last);
-      uint8_t* const row = target.Row(tile.origin_y + y);
+      uint8_t* const row = target.bits + (row0 + y * row_step);
       ForEachSpan(first, last, [row, vis_x0, vis_x1, origin_x](const Span& s) {
         const int64_t c0 = std::max<int64_t>(s.first, vis_x0);
         const int64_t c1 = std::min<int64_t>(s.last, vis_x1 - 1);

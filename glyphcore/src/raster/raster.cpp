@@ -36,12 +36,12 @@ struct Rasterizer::Work {
   ContourEnds line_ends;
   MonoWork mono;
   GrayWork gray;
+  Point64 lo{}, hi{};  // the control box VisibleBox found
 
-  // The pixels of the target the outline can reach: its control box and a
-  // pixel round it, clipped to the target. Empty when there is nothing to
-  // draw.
+  // The pixels of the target the outline can reach: its control box (kept
+  // in lo and hi) and a pixel round it, clipped to the target. Empty when
+  // there is nothing to draw.
   PixelBox VisibleBox(const TT_Outline& outline, TT_F26Dot6 dx, TT_F26Dot6 dy, const TargetRows& target) {
-    Point64 lo, hi;
     if (!ControlBox(outline, dx, dy, &lo, &hi)) return {0, 0, 0, 0};
     PixelBox box{FloorPixel(lo.x) - 1, FloorPixel(lo.y) - 1, FloorPixel(hi.x) + 2, FloorPixel(hi.y) + 2};
     box.x0 = std::max<int64_t>(box.x0, 0);
@@ -63,7 +63,7 @@ struct Rasterizer::Work {
                         visible.y1 + margin + 1};
     if (visible.x1 - visible.x0 <= tile && visible.y1 - visible.y0 <= tile) {
       const PixelBox box{visible.x0 - margin, visible.y0 - margin, visible.x1 + margin, visible.y1 + margin};
-      if (!FlattenAndClip(outline, dx, dy, keep, tolerance, kSegmentLimit, box, reach, lines, line_ends))
+      if (!FlattenAndClip(outline, dx, dy, keep, tolerance, kSegmentLimit, box, reach, lo, hi, lines, line_ends))
         return TT_Err_Raster_Overflow;
       return draw(box, visible);
     }
