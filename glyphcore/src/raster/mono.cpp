@@ -104,55 +104,41 @@ inline void SortScanLine(uint64_t* first, uint64_t* last) {
   SortLongScanLine(first, last);
 }
 
+// The span between two crossings (items as in Crossings), the first where
+// the glyph is entered, the second where it is left.
+inline Span SpanBetween(uint64_t from, uint64_t to) {
+  Span span;
+  span.from_key = static_cast<uint32_t>(from >> 32) >> 1;
+  span.from_line = static_cast<uint32_t>(from);
+  span.to_key = static_cast<uint32_t>(to >> 32) >> 1;
+  span.to_line = static_cast<uint32_t>(to);
+  span.first = FirstCentreFrom(span.from_key);
+  span.last = LastCentreUpTo(span.to_key);
+  return span;
+}
+
+// Whether two crossings run opposite ways.
+inline bool Opposite(uint64_t a, uint64_t b) { return ((a ^ b) >> 32 & 1) != 0; }
+
 template <typename OnSpan>
 void ForEachSpan(const uint64_t* first, const uint64_t* last, OnSpan&& on_span) {
   // Two crossings (most scan lines through a stroke) bound one span when
   // they run opposite ways and none when they run the same way.
   if (last - first == 2) {
-    const uint32_t from = static_cast<uint32_t>(first[0] >> 32), to = static_cast<uint32_t>(first[1] >> 32);
-    if (((from ^ to) & 1) == 0) return;
-    Span span;
-    span.from_key = from >> 1;
-    span.from_line = static_cast<uint32_t>(first[0]);
-    span.to_key = to >> 1;
-    span.to_line = static_cast<uint32_t>(first[1]);
-    span.first = FirstCentreFrom(span.from_key);
-    span.last = LastCentreUpTo(span.to_key);
-    on_span(span);
+    if (Opposite(first[0], first[1])) on_span(SpanBetween(first[0], first[1]));
     return;
   }
   // Contours that neither overlap nor touch alternate in direction along a
   // scan line: every pair of crossings bounds a span, with no counting.
   const uint64_t* c = first;
-  for (; last - c >= 2; c += 2) {
-    const uint32_t from = static_cast<uint32_t>(c[0] >> 32), to = static_cast<uint32_t>(c[1] >> 32);
-    if (((from ^ to) & 1) == 0) break;
-    Span span;
-    span.from_key = from >> 1;
-    span.from_line = static_cast<uint32_t>(c[0]);
-    span.to_key = to >> 1;
-    span.to_line = static_cast<uint32_t>(c[1]);
-    span.first = FirstCentreFrom(span.from_key);
-    span.last = LastCentreUpTo(span.to_key);
-    on_span(span);
-  }
+  for (; last - c >= 2 && Opposite(c[0], c[1]); c += 2) on_span(SpanBetween(c[0], c[1]));
+  // From the first pair that does not, the winding number says.
   int64_t winding = 0;
-  Span span{};
+  uint64_t from = 0;
   for (; c < last; ++c) {
-    const uint32_t key = static_cast<uint32_t>(*c >> 32);
-    const uint32_t line = static_cast<uint32_t>(*c);
-    if (winding == 0) {
-      span.from_key = key >> 1;
-      span.from_line = line;
-    }
-    winding += (key & 1) ? 1 : -1;
-    if (winding == 0) {
-      span.to_key = key >> 1;
-      span.to_line = line;
-      span.first = FirstCentreFrom(span.from_key);
-      span.last = LastCentreUpTo(span.to_key);
-      on_span(span);
-    }
+    if (winding == 0) from = *c;
+    winding += (*c >> 32 & 1) ? 1 : -1;
+    if (winding == 0) on_span(SpanBetween(from, *c));
   }
 }
 
