@@ -377,13 +377,18 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
     const int64_t dv = v1 - v0;
     const int64_t lead = int64_t{first} * kSub + kHalf - u0;  // to the first scan line, >= 0
     const uint64_t low = (uint64_t{rising} << 32) | index;
+    // The crossing at x = v + rem / du on scan line s.
+    auto put = [&](int32_t s, int64_t v, int64_t rem) {
+      const uint64_t key2 = static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0);
+      items[cursor[s]++] = (key2 << 33) | low;
+    };
     int64_t rem;
     int64_t v;
     if (end - first == 1 || lead >= kSub) {
       // A single crossing needs no slope; a line from far below the box
       // (lead unbounded) is rare enough to pay a second division.
       v = v0 + FloorDiv64(lead * dv, du, &rem);
-      items[cursor[first]++] = ((static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0)) << 33) | low;
+      put(first, v, rem);
       if (end - first == 1) continue;
     }
     int64_t step_rem;
@@ -399,7 +404,7 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
       const bool carry = over >= 0;
       rem = carry ? over : rem;
       v = v0 + q + carry;
-      items[cursor[first]++] = ((static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0)) << 33) | low;
+      put(first, v, rem);
     }
     const int64_t step_over = step_rem - du;  // < 0
     for (int32_t s = first + 1; s < end; ++s) {
@@ -409,8 +414,7 @@ bool BuildCrossings(const std::vector<Line>& lines, int32_t scan_lines, bool col
       const bool carry = over >= 0;
       rem = carry ? over : rem + step_rem;
       v += step + carry;
-      const uint64_t key2 = static_cast<uint64_t>(v + kKeyBias) * 2 + (rem != 0 ? 1 : 0);
-      items[cursor[s]++] = (key2 << 33) | low;
+      put(s, v, rem);
     }
   }
   return true;
