@@ -144,6 +144,18 @@ class Clipper {
     }
   }
 
+  // Takes a segment known to lie within the widened box as it is.
+  void Emit(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    if (ax == bx && ay == by) return;
+    // What was projected along the top edge is level there: it crosses no
+    // row and covers no area, and the column scan lines meet it only above
+    // the box's last row. (The other edges close the spans of what lies
+    // beyond them.)
+    if (ay == y1_ && by == y1_) return;
+    out_.push_back({static_cast<int32_t>(ax - origin_x_), static_cast<int32_t>(ay - origin_y_),
+                    static_cast<int32_t>(bx - origin_x_), static_cast<int32_t>(by - origin_y_)});
+  }
+
  private:
   void Split(const Point64& a, const Point64& b, const Point64& q) {
     Clip(a.x, a.y, q.x, q.y);
@@ -164,21 +176,7 @@ class Clipper {
     return {a.x + static_cast<int64_t>(FloorDiv128(2 * num + den, 2 * den)), y};
   }
 
- public:
-  // Takes a segment known to lie within the widened box as it is.
-  void Emit(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
-    if (ax == bx && ay == by) return;
-    // What was projected along the top edge is level there: it crosses no
-    // row and covers no area, and the column scan lines meet it only above
-    // the box's last row. (The other edges close the spans of what lies
-    // beyond them.)
-    if (ay == y1_ && by == y1_) return;
-    out_.push_back({static_cast<int32_t>(ax - origin_x_), static_cast<int32_t>(ay - origin_y_),
-                    static_cast<int32_t>(bx - origin_x_), static_cast<int32_t>(by - origin_y_)});
-  }
-
  private:
-
   int64_t x0_, y0_, x1_, y1_;
   int64_t origin_x_, origin_y_;
   std::vector<Line>& out_;
